@@ -1,0 +1,21 @@
+# Finds the Debian packages that scripts/setup installs.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS EGL)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(PNG REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Threads REQUIRED)
+
+# Bullet's own config file has broken relative paths on Debian; FindBullet works.
+find_package(Bullet REQUIRED)
+add_library(cq_bullet INTERFACE)
+target_include_directories(cq_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(cq_bullet INTERFACE ${BULLET_LIBRARIES})
+add_library(cq::bullet ALIAS cq_bullet)
