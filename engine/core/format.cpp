@@ -38,13 +38,14 @@ namespace engine {
 
 std::string FormatGrouped(long long value) {
     bool negative = value < 0;
-    unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
     std::string digits = std::to_string(magnitude);
     std::string out;
     int lead = static_cast<int>(digits.size() % 3);
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0) out += ',';
+        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0)
+            out += ',';
         out += digits[i];
     }
     return negative ? "-" + out : out;

@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Debug:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
@@ -44,7 +47,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         LogLine line{level, std::string(text)};
         // A sink may remove itself; walk a copy of the ids.
         auto sinks = state.sinks;
-        for (auto& [id, sink] : sinks) sink(line);
+        for (auto& [id, sink] : sinks)
+            sink(line);
     }
 }
 
@@ -52,7 +56,8 @@ bool Log::OpenFile(const std::string& path, std::string* error) {
     CloseFile();
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (file == nullptr) {
-        if (error != nullptr) *error = "cannot open log file '" + path + "' for writing";
+        if (error != nullptr)
+            *error = "cannot open log file '" + path + "' for writing";
         return false;
     }
     State().file = file;
@@ -66,7 +71,9 @@ void Log::CloseFile() {
     }
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& state = State();
@@ -86,9 +93,13 @@ LogCapture::LogCapture() {
     _sinkId = Log::AddSink([this](const LogLine& line) { lines.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sinkId);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 bool LogCapture::ContainsError(std::string_view fragment) const {
     return std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {

@@ -20,7 +20,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     static void Write(LogLevel level, std::string_view text);
@@ -39,7 +39,7 @@ public:
 
 // Records every line written while it lives; tests read `lines`.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -52,7 +52,7 @@ public:
 
     std::vector<LogLine> lines;
 
-private:
+  private:
     int _sinkId;
 };
 
@@ -60,11 +60,15 @@ private:
 
 // The names game code uses.
 namespace Debug {
-inline void Log(std::string_view text) { engine::Log::Write(engine::LogLevel::Debug, text); }
+inline void Log(std::string_view text) {
+    engine::Log::Write(engine::LogLevel::Debug, text);
+}
 inline void LogWarning(std::string_view text) {
     engine::Log::Write(engine::LogLevel::Warning, text);
 }
-inline void LogError(std::string_view text) { engine::Log::Write(engine::LogLevel::Error, text); }
+inline void LogError(std::string_view text) {
+    engine::Log::Write(engine::LogLevel::Error, text);
+}
 // Indexed placeholders, as in "{0} of {1}".
 template <class... Args>
 void LogFormat(std::string_view pattern, const Args&... args) {

@@ -1,0 +1,102 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+const char* Usage() {
+    return "usage: cranequay [flags]\n"
+           "  --headless            no window, no audio device; fixed 1/60 s frames\n"
+           "  --scene NAME          load this scene alone instead of the first in build order\n"
+           "  --frames N            quit after N frames\n"
+           "  --seconds S           quit after S seconds of game time\n"
+           "  --prefs PATH          preference store file (default: the user's data folder)\n"
+           "  --seed N              seed of every random draw\n"
+           "  --autoplay            a bot plays using pointer input only\n"
+           "  --screenshot PATH     with --frames: save a PNG of the last frame\n"
+           "  --events PATH         write analytics and advert events as JSON lines\n"
+           "  --check-data          validate every asset and exit\n"
+           "  --dump PATH           at exit, write scenes, objects and preferences as JSON\n"
+           "  --log PATH            also write the engine log to a file\n"
+           "  --help                this text\n";
+}
+
+namespace {
+bool ParseInt(const std::string& text, long long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+    Options options;
+    auto fail = [&](const std::string& message) -> std::optional<Options> {
+        if (error != nullptr)
+            *error = message;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--check-data") {
+            options.checkData = true;
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
+        } else if (flag == "--scene") {
+            if (!value(options.scene) || options.scene.empty())
+                return fail("--scene needs a scene name");
+        } else if (flag == "--frames") {
+            long long n = 0;
+            if (!value(text) || !ParseInt(text, n) || n < 1 || n > 100000000)
+                return fail("--frames needs a whole number of frames, 1 or more");
+            options.frames = static_cast<int>(n);
+        } else if (flag == "--seconds") {
+            float s = 0;
+            if (!value(text))
+                return fail("--seconds needs a number of seconds");
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+            if (ec != std::errc() || end != text.data() + text.size() || !(s > 0) ||
+                !std::isfinite(s))
+                return fail("--seconds needs a positive number of seconds, got '" + text + "'");
+            options.seconds = s;
+        } else if (flag == "--seed") {
+            long long n = 0;
+            if (!value(text) || !ParseInt(text, n) || n < 0)
+                return fail("--seed needs a whole number, 0 or more");
+            options.seed = static_cast<uint64_t>(n);
+        } else if (flag == "--prefs") {
+            if (!value(options.prefsPath))
+                return fail("--prefs needs a file path");
+        } else if (flag == "--screenshot") {
+            if (!value(options.screenshotPath))
+                return fail("--screenshot needs a PNG file path");
+        } else if (flag == "--events") {
+            if (!value(options.eventsPath))
+                return fail("--events needs a file path");
+        } else if (flag == "--dump") {
+            if (!value(options.dumpPath))
+                return fail("--dump needs a file path");
+        } else if (flag == "--log") {
+            if (!value(options.logPath))
+                return fail("--log needs a file path");
+        } else {
+            return fail("unknown flag '" + flag + "'");
+        }
+    }
+    if (!options.screenshotPath.empty() && !options.frames)
+        return fail("--screenshot needs --frames N (the frame to capture)");
+    return options;
+}
+
+}  // namespace app

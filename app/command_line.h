@@ -1,0 +1,32 @@
+// The cranequay command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool checkData = false;
+    bool autoplay = false;
+    std::string scene;
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    std::string prefsPath;
+    uint64_t seed = 1;
+    std::string screenshotPath;
+    std::string eventsPath;
+    std::string dumpPath;
+    std::string logPath;
+};
+
+// Parses ARGS (without the program name). On a bad flag or value returns nullopt and
+// sets ERROR to one line saying what was wrong.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/data/check_data.h"
+#include "engine/data/dump.h"
+
+namespace app {
+
+namespace {
+
+int CheckData(engine::Engine& engine) {
+    engine::DataCheckResult result = engine::CheckAllData(engine);
+    for (const std::string& problem : result.problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (!result.problems.empty()) {
+        std::fprintf(stderr, "cranequay: %zu problem(s) in %d asset file(s)\n",
+                     result.problems.size(), result.filesChecked);
+        return 1;
+    }
+    std::printf("cranequay: all %d asset files are valid\n", result.filesChecked);
+    return 0;
+}
+
+bool WriteDump(const engine::Engine& engine, const std::string& path) {
+    std::ofstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "cranequay: cannot write the dump file '%s'\n", path.c_str());
+        return false;
+    }
+    file << engine::DumpState(engine).dump(2) << "\n";
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    if (!options.logPath.empty()) {
+        std::string error;
+        if (!engine::Log::OpenFile(options.logPath, &error)) {
+            std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    engine::EngineSettings settings;
+    settings.seed = options.seed;
+    engine::Engine engine(settings);
+
+    if (options.checkData)
+        return CheckData(engine);
+
+    std::string error;
+    if (!engine.scenes.LoadBuildOrder(&error)) {
+        std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+        return 1;
+    }
+    std::string first =
+        options.scene.empty() ? engine.scenes.SceneNameByBuildIndex(0) : options.scene;
+    if (first.empty()) {
+        std::fprintf(stderr, "cranequay: the build order lists no scene\n");
+        return 1;
+    }
+    if (!engine.scenes.SceneExists(first)) {
+        std::fprintf(stderr, "cranequay: unknown scene '%s'\n", first.c_str());
+        return 1;
+    }
+    engine.scenes.LoadScene(first);
+
+    // Headless: frames of exactly 1/60 s until the limit or a quit.
+    int framesLeft = options.frames.value_or(-1);
+    float secondsLimit = options.seconds.value_or(-1);
+    while (!engine.QuitRequested()) {
+        engine.Frame(engine::Engine::kHeadlessFrameTime);
+        if (framesLeft > 0 && --framesLeft == 0)
+            break;
+        if (secondsLimit > 0 && engine.time.time + 1e-4f >= secondsLimit)
+            break;
+        if (framesLeft < 0 && secondsLimit < 0 && options.headless &&
+            engine.time.frameCount >= 600) {
+            // A headless run with no limit stops after 10 s rather than running forever.
+            break;
+        }
+    }
+    engine.SendApplicationQuit();
+    if (!options.dumpPath.empty() && !WriteDump(engine, options.dumpPath))
+        return 1;
+    return 0;
+}
+
+}  // namespace app

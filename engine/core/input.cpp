@@ -1,0 +1,98 @@
+#include "engine/core/input.h"
+
+namespace engine {
+
+void Input::QueuePointerDown(int id, glm::vec2 position) {
+    _queue.push_back({EventKind::Down, id, position, Key::Count});
+}
+void Input::QueuePointerMove(int id, glm::vec2 position) {
+    _queue.push_back({EventKind::Move, id, position, Key::Count});
+}
+void Input::QueuePointerUp(int id, glm::vec2 position) {
+    _queue.push_back({EventKind::Up, id, position, Key::Count});
+}
+void Input::QueueKey(Key key, bool down) {
+    _queue.push_back({down ? EventKind::KeyDown : EventKind::KeyUp, 0, {}, key});
+}
+void Input::QueueText(char) {}
+
+const Pointer* Input::FindPointer(int id) const {
+    for (int i = 0; i < _count; ++i) {
+        if (_pointers[i].id == id)
+            return &_pointers[i];
+    }
+    return nullptr;
+}
+
+Pointer* Input::Find(int id) {
+    for (int i = 0; i < _count; ++i) {
+        if (_pointers[i].id == id)
+            return &_pointers[i];
+    }
+    return nullptr;
+}
+
+void Input::Remove(int index) {
+    for (int i = index; i + 1 < _count; ++i)
+        _pointers[i] = _pointers[i + 1];
+    --_count;
+}
+
+void Input::BeginFrame() {
+    // Pointers that went up last frame are gone now; the rest start a fresh frame.
+    for (int i = _count - 1; i >= 0; --i) {
+        if (_pointers[i].up)
+            Remove(i);
+    }
+    for (int i = 0; i < _count; ++i) {
+        _pointers[i].down = false;
+        _pointers[i].delta = glm::vec2(0);
+    }
+    _previousKeys = _keys;
+
+    for (const Event& event : _queue) {
+        switch (event.kind) {
+            case EventKind::Down: {
+                Pointer* pointer = Find(event.id);
+                if (pointer == nullptr) {
+                    if (_count == kMaxPointers)
+                        break;  // more fingers than we track
+                    pointer = &_pointers[_count++];
+                    *pointer = Pointer{};
+                    pointer->id = event.id;
+                }
+                pointer->position = pointer->pressPosition = event.position;
+                pointer->down = pointer->held = true;
+                pointer->up = false;
+                break;
+            }
+            case EventKind::Move: {
+                if (Pointer* pointer = Find(event.id)) {
+                    pointer->delta += event.position - pointer->position;
+                    pointer->position = event.position;
+                }
+                break;
+            }
+            case EventKind::Up: {
+                if (Pointer* pointer = Find(event.id)) {
+                    pointer->delta += event.position - pointer->position;
+                    pointer->position = event.position;
+                    pointer->held = false;
+                    pointer->up = true;
+                }
+                break;
+            }
+            case EventKind::KeyDown:
+                _keys[Index(event.key)] = true;
+                break;
+            case EventKind::KeyUp:
+                _keys[Index(event.key)] = false;
+                break;
+        }
+    }
+    _queue.clear();
+    if (_count > 0)
+        _lastPrimaryPosition = _pointers[0].position;
+}
+
+}  // namespace engine

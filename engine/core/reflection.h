@@ -1,0 +1,479 @@
+// Per-type reflection: each component or data record lists its fields and callable
+// methods once, in a static `Reflect` function. The same list loads scene data, clones
+// objects (Instantiate), dumps state for debugging and finds methods by name for delayed
+// calls and events wired in scene data.
+//
+//   class Crane : public engine::Behaviour {
+//   public:
+//       float speed = 1;
+//       void Pick();
+//       static void Reflect(engine::Reflector<Crane>& r) {
+//           r.Field("speed", &Crane::speed).Method("Pick", &Crane::Pick);
+//       }
+//   };
+//   CQ_REGISTER_COMPONENT(Crane)   // in crane.cpp: makes "Crane" loadable by name
+//
+// New field types plug in through a `FieldCodec<T>` specialisation (see the bottom).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class Component;
+class GameObject;
+
+// ---------------------------------------------------------------------------------------
+// Contexts handed to codecs
+
+// Collects the errors of one load and the references to resolve once every object exists.
+class LoadContext {
+  public:
+    std::string file;        // for messages
+    std::string objectPath;  // object being loaded, for messages
+    std::string typeName;    // component or record being loaded, for messages
+
+    void Error(std::string_view field, std::string_view message);
+    const std::vector<std::string>& Errors() const { return _errors; }
+    bool HasErrors() const { return !_errors.empty(); }
+    void AddError(std::string message) { _errors.push_back(std::move(message)); }
+
+    // A reference field names an object by id; `apply` runs once all objects exist and
+    // sets the field from the target (nullptr when the id was null). It returns an error
+    // text, or an empty string when the target fits.
+    using Fixup = std::function<std::string(GameObject* target)>;
+    void AddFixup(std::string_view field, std::string targetId, Fixup apply);
+
+    struct PendingFixup {
+        std::string file, objectPath, typeName, field, targetId, scope;
+        Fixup apply;
+    };
+    std::vector<PendingFixup>& Fixups() { return _fixups; }
+
+    // Ids in a prefab instance are looked up inside that instance first.
+    std::string idScope;
+
+  private:
+    std::vector<std::string> _errors;
+    std::vector<PendingFixup> _fixups;
+};
+
+// Maps originals to their clones while an object tree is copied.
+class CloneContext {
+  public:
+    void Map(const Object* original, Object* clone) { _map[original] = clone; }
+    // The clone of an object inside the copied tree, or the object itself when outside it.
+    Object* Resolve(Object* original) const {
+        auto it = _map.find(original);
+        return it != _map.end() ? it->second : original;
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> _map;
+};
+
+// ---------------------------------------------------------------------------------------
+// Type information
+
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+enum class MethodArgKind { None, Int, Float, Bool, String };
+
+struct MethodInfo {
+    std::string name;
+    MethodArgKind argKind = MethodArgKind::None;
+    std::function<void(void* self, const MethodArg& arg)> call;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* self, const Json& value, LoadContext& context)> load;
+    std::function<Json(const void* self)> dump;
+    std::function<void(void* self, const void* source, CloneContext& context)> copy;
+};
+
+// Which per-frame and physics callbacks a behaviour type overrides; only those are called.
+enum CallbackBits : uint32_t {
+    kCallsUpdate = 1 << 0,
+    kCallsFixedUpdate = 1 << 1,
+    kCallsLateUpdate = 1 << 2,
+};
+
+struct TypeInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    bool isComponent = false;
+    bool isAbstract = false;
+    uint32_t callbacks = 0;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    void* (*selfOf)(Component*) = nullptr;  // component -> most-derived this
+    const void* (*constSelfOf)(const Component*) = nullptr;
+    std::shared_ptr<void> (*makeRecord)() = nullptr;  // plain records: a default-made value
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+};
+
+// Named component and record types, for scene data.
+class TypeRegistry {
+  public:
+    static bool Register(const TypeInfo& type);
+    static const TypeInfo* Find(std::string_view name);
+    // The registered names closest to NAME, for "did you mean" messages.
+    static std::string Suggest(std::string_view name);
+};
+
+namespace detail {
+template <class T>
+constexpr std::string_view RawTypeName() {
+    return __PRETTY_FUNCTION__;
+}
+// "Kite::AdsPrefs" -> "AdsPrefs"
+std::string ShortTypeName(std::string_view pretty);
+}  // namespace detail
+
+template <class T>
+std::string TypeNameOf() {
+    return detail::ShortTypeName(detail::RawTypeName<T>());
+}
+
+template <class T>
+class Reflector;
+
+template <class T>
+concept Reflectable = requires(Reflector<T>& r) {
+    T::Reflect(r);
+};
+
+template <class T>
+const TypeInfo& TypeOf();
+
+// ---------------------------------------------------------------------------------------
+// Codecs
+
+template <class T, class Enable = void>
+struct FieldCodec;  // specialise for new field types: Load, Dump, Copy
+
+template <class T>
+concept HasCodec = requires {
+    sizeof(FieldCodec<T>);
+};
+
+std::string JsonKind(const Json& value);
+
+template <>
+struct FieldCodec<bool> {
+    static void Load(bool& v, const Json& j, LoadContext& c, std::string_view f) {
+        if (!j.is_boolean())
+            return c.Error(f, "expected true or false, got " + JsonKind(j));
+        v = j.get<bool>();
+    }
+    static Json Dump(const bool& v) { return v; }
+    static void Copy(bool& d, const bool& s, CloneContext&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Load(T& v, const Json& j, LoadContext& c, std::string_view f) {
+        if (!j.is_number_integer())
+            return c.Error(f, "expected a whole number, got " + JsonKind(j));
+        auto value = j.get<long long>();
+        if (value < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            value > static_cast<long long>(std::numeric_limits<T>::max()))
+            return c.Error(f, "number " + std::to_string(value) + " is out of range");
+        v = static_cast<T>(value);
+    }
+    static Json Dump(const T& v) { return v; }
+    static void Copy(T& d, const T& s, CloneContext&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Load(T& v, const Json& j, LoadContext& c, std::string_view f) {
+        if (!j.is_number())
+            return c.Error(f, "expected a number, got " + JsonKind(j));
+        v = j.get<T>();
+    }
+    static Json Dump(const T& v) { return v; }
+    static void Copy(T& d, const T& s, CloneContext&) { d = s; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Load(std::string& v, const Json& j, LoadContext& c, std::string_view f) {
+        if (!j.is_string())
+            return c.Error(f, "expected text, got " + JsonKind(j));
+        v = j.get<std::string>();
+    }
+    static Json Dump(const std::string& v) { return v; }
+    static void Copy(std::string& d, const std::string& s, CloneContext&) { d = s; }
+};
+
+// Vectors are arrays of N numbers; four-component vectors (colours) also take "#RRGGBB"
+// or "#RRGGBBAA".
+bool LoadFloats(const Json& j, float* out, int count, LoadContext& c, std::string_view f);
+bool LoadColor(const Json& j, glm::vec4& out, LoadContext& c, std::string_view f);
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static void Load(V& v, const Json& j, LoadContext& c, std::string_view f) {
+        if constexpr (N == 4) {
+            LoadColor(j, v, c, f);
+        } else {
+            float values[N];
+            if (LoadFloats(j, values, N, c, f))
+                for (int i = 0; i < N; ++i)
+                    v[i] = values[i];
+        }
+    }
+    static Json Dump(const V& v) {
+        Json out = Json::array();
+        for (int i = 0; i < N; ++i)
+            out.push_back(v[i]);
+        return out;
+    }
+    static void Copy(V& d, const V& s, CloneContext&) { d = s; }
+};
+
+// Rotations are authored as Euler angles in degrees.
+template <>
+struct FieldCodec<glm::quat> {
+    static void Load(glm::quat& v, const Json& j, LoadContext& c, std::string_view f);
+    static Json Dump(const glm::quat& v);
+    static void Copy(glm::quat& d, const glm::quat& s, CloneContext&) { d = s; }
+};
+
+// Enumerations read their names (or a number); specialise EnumNames to list them:
+//   template <> struct engine::EnumNames<TruckType> {
+//       static constexpr std::pair<TruckType, const char*> values[] = {{TruckType::Truck1,
+//       "Truck1"}, ...};
+//   };
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+};
+
+template <NamedEnum E>
+const char* EnumName(E value) {
+    for (const auto& [v, name] : EnumNames<E>::values)
+        if (v == value)
+            return name;
+    return "";
+}
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Load(E& v, const Json& j, LoadContext& c, std::string_view f) {
+        if constexpr (NamedEnum<E>) {
+            if (j.is_string()) {
+                for (const auto& [value, name] : EnumNames<E>::values) {
+                    if (j.get<std::string>() == name) {
+                        v = value;
+                        return;
+                    }
+                }
+                std::string names;
+                for (const auto& [value, name] : EnumNames<E>::values)
+                    names += (names.empty() ? "" : ", ") + std::string(name);
+                return c.Error(
+                    f, "unknown value \"" + j.get<std::string>() + "\" (one of: " + names + ")");
+            }
+        }
+        if (!j.is_number_integer())
+            return c.Error(f, "expected a name or a whole number, got " + JsonKind(j));
+        v = static_cast<E>(j.get<long long>());
+    }
+    static Json Dump(const E& v) {
+        if constexpr (NamedEnum<E>) {
+            const char* name = EnumName(v);
+            if (name[0] != '\0')
+                return name;
+        }
+        return static_cast<long long>(v);
+    }
+    static void Copy(E& d, const E& s, CloneContext&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Load(std::vector<T>& v, const Json& j, LoadContext& c, std::string_view f) {
+        if (!j.is_array())
+            return c.Error(f, "expected a list, got " + JsonKind(j));
+        // Sized once, so reference fixups can keep addresses of the elements.
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string element = std::string(f) + "[" + std::to_string(i) + "]";
+            FieldCodec<T>::Load(v[i], j[i], c, element);
+        }
+    }
+    static Json Dump(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const T& item : v)
+            out.push_back(FieldCodec<T>::Dump(item));
+        return out;
+    }
+    static void Copy(std::vector<T>& d, const std::vector<T>& s, CloneContext& c) {
+        d.clear();
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i)
+            FieldCodec<T>::Copy(d[i], s[i], c);
+    }
+};
+
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static void Load(std::array<T, N>& v, const Json& j, LoadContext& c, std::string_view f) {
+        if (!j.is_array() || j.size() > N)
+            return c.Error(f, "expected a list of at most " + std::to_string(N) + " items, got " +
+                                  JsonKind(j));
+        for (size_t i = 0; i < j.size(); ++i)
+            FieldCodec<T>::Load(v[i], j[i], c, std::string(f) + "[" + std::to_string(i) + "]");
+    }
+    static Json Dump(const std::array<T, N>& v) {
+        Json out = Json::array();
+        for (const T& item : v)
+            out.push_back(FieldCodec<T>::Dump(item));
+        return out;
+    }
+    static void Copy(std::array<T, N>& d, const std::array<T, N>& s, CloneContext& c) {
+        for (size_t i = 0; i < N; ++i)
+            FieldCodec<T>::Copy(d[i], s[i], c);
+    }
+};
+
+// Load every listed field of a reflected record from a JSON object; unknown keys are errors.
+void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
+                std::string_view fieldPrefix);
+Json DumpFields(const TypeInfo& type, const void* self);
+
+// Plain records (missions, inventory entries...) nest as JSON objects.
+template <class T>
+requires(Reflectable<T> && !std::is_base_of_v<Component, T>) struct FieldCodec<T> {
+    static void Load(T& v, const Json& j, LoadContext& c, std::string_view f) {
+        if (!j.is_object())
+            return c.Error(f, "expected an object, got " + JsonKind(j));
+        LoadFields(TypeOf<T>(), &v, j, c, f);
+    }
+    static Json Dump(const T& v) { return DumpFields(TypeOf<T>(), &v); }
+    static void Copy(T& d, const T& s, CloneContext& c) {
+        for (const FieldInfo& field : TypeOf<T>().fields)
+            field.copy(&d, &s, c);
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Reflector
+
+template <class T>
+class Reflector {
+  public:
+    explicit Reflector(TypeInfo& info) : _info(info) {}
+
+    template <class C, class M>
+    Reflector& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "field of another type");
+        static_assert(HasCodec<M>, "no FieldCodec for this field type");
+        M T::*m = member;
+        std::string fieldName = name;
+        _info.fields.push_back(FieldInfo{
+            fieldName,
+            [m, fieldName](void* self, const Json& j, LoadContext& c) {
+                FieldCodec<M>::Load(static_cast<T*>(self)->*m, j, c, fieldName);
+            },
+            [m](const void* self) { return FieldCodec<M>::Dump(static_cast<const T*>(self)->*m); },
+            [m](void* self, const void* source, CloneContext& c) {
+                FieldCodec<M>::Copy(static_cast<T*>(self)->*m, static_cast<const T*>(source)->*m,
+                                    c);
+            }});
+        return *this;
+    }
+
+    template <class C>
+    Reflector& Method(const char* name, void (C::*method)()) {
+        _info.methods.push_back(MethodInfo{
+            name, MethodArgKind::None,
+            [method](void* self, const MethodArg&) { (static_cast<T*>(self)->*method)(); }});
+        return *this;
+    }
+
+    template <class C, class A>
+    Reflector& Method(const char* name, void (C::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        MethodArgKind kind;
+        if constexpr (std::is_same_v<Arg, int>)
+            kind = MethodArgKind::Int;
+        else if constexpr (std::is_same_v<Arg, float>)
+            kind = MethodArgKind::Float;
+        else if constexpr (std::is_same_v<Arg, bool>)
+            kind = MethodArgKind::Bool;
+        else {
+            static_assert(std::is_same_v<Arg, std::string>,
+                          "methods take int, float, bool or string");
+            kind = MethodArgKind::String;
+        }
+        _info.methods.push_back(MethodInfo{name, kind, [method](void* self, const MethodArg& arg) {
+                                               const Arg* value = std::get_if<Arg>(&arg);
+                                               (static_cast<T*>(self)->*method)(
+                                                   value != nullptr ? *value : Arg{});
+                                           }});
+        return *this;
+    }
+
+    // Takes over the fields and methods of a reflected base type.
+    template <class Base>
+    Reflector& Inherit() {
+        static_assert(std::is_base_of_v<Base, T>);
+        const TypeInfo& base = TypeOf<Base>();
+        for (const FieldInfo& field : base.fields) {
+            _info.fields.push_back(
+                FieldInfo{field.name,
+                          [load = field.load](void* self, const Json& j, LoadContext& c) {
+                              load(static_cast<Base*>(static_cast<T*>(self)), j, c);
+                          },
+                          [dump = field.dump](const void* self) {
+                              return dump(static_cast<const Base*>(static_cast<const T*>(self)));
+                          },
+                          [copy = field.copy](void* self, const void* source, CloneContext& c) {
+                              copy(static_cast<Base*>(static_cast<T*>(self)),
+                                   static_cast<const Base*>(static_cast<const T*>(source)), c);
+                          }});
+        }
+        for (const MethodInfo& method : base.methods) {
+            _info.methods.push_back(
+                MethodInfo{method.name, method.argKind,
+                           [call = method.call](void* self, const MethodArg& arg) {
+                               call(static_cast<Base*>(static_cast<T*>(self)), arg);
+                           }});
+        }
+        return *this;
+    }
+
+  private:
+    TypeInfo& _info;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/data/check_data.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_builder.h"
+
+namespace engine {
+
+namespace {
+// Names of the .json files below DIR, as "sub/name" without the extension, sorted.
+std::vector<std::string> AssetNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
+        return names;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        if (!it->is_regular_file() || it->path().extension() != ".json")
+            continue;
+        std::filesystem::path relative = std::filesystem::relative(it->path(), dir, error);
+        relative.replace_extension();
+        names.push_back(relative.generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+DataCheckResult CheckAllData(Engine& engine) {
+    DataCheckResult result;
+    std::filesystem::path root = engine.AssetsDir();
+    auto add = [&](const std::vector<std::string>& problems) {
+        result.problems.insert(result.problems.end(), problems.begin(), problems.end());
+    };
+
+    std::string error;
+    ++result.filesChecked;
+    if (!engine.scenes.LoadBuildOrder(&error))
+        result.problems.push_back(error);
+
+    for (const std::string& name : AssetNames(root / "scenes")) {
+        ++result.filesChecked;
+        SceneBuilder builder(engine, name);
+        if (builder.Parse()) {
+            builder.BuildSome(SIZE_MAX);
+            builder.Finish();
+        }
+        add(builder.Errors());
+    }
+    for (const std::string& name : AssetNames(root / "prefabs")) {
+        ++result.filesChecked;
+        add(SceneBuilder::CheckPrefab(engine, name));
+    }
+    for (const std::string& name : AssetNames(root / "resources")) {
+        ++result.filesChecked;
+        add(engine.GetResources().Check(name));
+    }
+    return result;
+}
+
+}  // namespace engine

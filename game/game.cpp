@@ -1,0 +1,1 @@
+// The game's sources live in the folders beside this file.

@@ -1,0 +1,1 @@
+// The in-house kit's sources live beside this file.
