@@ -66,4 +66,30 @@ bool IsUnreadableData(int resultCode) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+std::string Describe(int resultCode, sqlite3* db) {
+    // The connection's message is more precise, when it is about this failure.
+    const bool connectionKnows =
+        db != nullptr && (sqlite3_errcode(db) & 0xff) == (resultCode & 0xff);
+    std::string detail = connectionKnows ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+    switch (resultCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "the file is in use by another running copy of the game (" + detail +
+                   "); close that copy or pass --prefs PATH";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return "the file cannot be written (" + detail +
+                   "); make it writable or pass --prefs PATH";
+        case SQLITE_CANTOPEN:
+            return "the file cannot be opened (" + detail +
+                   "); check that the path names a file you may write, or pass --prefs PATH";
+        case SQLITE_FULL:
+            return "the disk is full (" + detail + "); free some space";
+        default:
+            if (IsUnreadableData(resultCode))
+                return detail;
+            return detail + "; check the disk or pass --prefs PATH";
+    }
+}
+
 }  // namespace engine::prefs_sqlite

@@ -42,4 +42,7 @@ int QueryInt(sqlite3* db, const char* sql, long long* value);
 // "we cannot get at the file".
 bool IsUnreadableData(int resultCode);
 
+// What a failed call means for the player, and what to do about it (for messages).
+std::string Describe(int resultCode, sqlite3* db);
+
 }  // namespace engine::prefs_sqlite

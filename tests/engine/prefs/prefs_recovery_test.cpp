@@ -164,7 +164,8 @@ TEST(PrefsRecovery, StampIsLocalDateAndTime) {
     ASSERT_EQ(stamp.size(), 15u) << stamp;
     EXPECT_EQ(stamp[8], '-');
     for (size_t i = 0; i < stamp.size(); ++i) {
-        if (i == 8) continue;
+        if (i == 8)
+            continue;
         EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(stamp[i]))) << stamp;
     }
 }
