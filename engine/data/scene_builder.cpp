@@ -98,7 +98,9 @@ void SceneBuilder::RegisterId(const std::string& scope, const std::string& id, G
 GameObject* SceneBuilder::Build(const Json& spec, Transform* parent, const std::string& scope,
                                 const std::string& file, int depth) {
     std::string savedFile = _context.file;
+    std::string savedScope = _context.idScope;
     _context.file = file;
+    _context.idScope = scope;  // references from here look inside this prefab instance first
     if (!spec.is_object()) {
         _context.AddError(file + ": an object entry must be a JSON object, got " + JsonKind(spec));
         _context.file = savedFile;
@@ -107,6 +109,7 @@ GameObject* SceneBuilder::Build(const Json& spec, Transform* parent, const std::
     if (spec.contains("prefab")) {
         GameObject* instance = BuildPrefabInstance(spec, parent, scope, file, depth);
         _context.file = savedFile;
+        _context.idScope = savedScope;
         return instance;
     }
     std::string name = "GameObject";

@@ -8,7 +8,7 @@
 namespace cqtest {
 
 class EngineTest : public ::testing::Test {
-  protected:
+  public:
     engine::Engine engine;
     engine::Scene& scene = engine.scenes.CreateScene("test");
 
