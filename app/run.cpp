@@ -7,6 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/data/check_data.h"
 #include "engine/data/dump.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs_checkpoint.h"
+#include "engine/prefs/prefs_location.h"
 
 namespace app {
 
@@ -47,12 +50,29 @@ int Run(const Options& options) {
     }
     engine::EngineSettings settings;
     settings.seed = options.seed;
+    engine::PlayerPrefs prefs;  // declared first: outlives every component that writes it
     engine::Engine engine(settings);
 
     if (options.checkData)
         return CheckData(engine);
 
     std::string error;
+    std::string prefsPath = options.prefsPath;
+    if (prefsPath.empty()) {
+        std::optional<std::string> path = engine::DefaultPrefsPath(&error);
+        if (!path) {
+            std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+            return 1;
+        }
+        prefsPath = *path;
+    }
+    if (!prefs.Open(prefsPath, &error)) {
+        std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+        return 1;
+    }
+    engine.prefs = &prefs;
+    engine.AddModule<engine::PrefsCheckpoint>();
+
     if (!engine.scenes.LoadBuildOrder(&error)) {
         std::fprintf(stderr, "cranequay: %s\n", error.c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "engine/data/dump.h"
 
 #include "engine/core/engine.h"
+#include "engine/prefs/player_prefs.h"
 
 namespace engine {
 
@@ -53,7 +54,14 @@ Json DumpState(const Engine& engine) {
     out["frame"] = engine.time.frameCount;
     out["time"] = engine.time.time;
     out["scenes"] = std::move(scenes);
-    out["prefs"] = Json::object();
+    Json prefs = Json::object();
+    if (engine.prefs != nullptr && engine.prefs->IsOpen()) {
+        for (const PrefEntry& entry : engine.prefs->Entries()) {
+            Json value = std::visit([](const auto& v) { return Json(v); }, entry.value);
+            prefs[entry.key] = {{"type", PrefTypeName(entry.Type())}, {"value", value}};
+        }
+    }
+    out["prefs"] = std::move(prefs);
     return out;
 }
 

@@ -10,7 +10,7 @@
 namespace cqtest {
 
 class Recorder : public engine::Behaviour {
-public:
+  public:
     // New recorders write here, so calls made inside AddComponent are caught too.
     static inline std::vector<std::string>* defaultJournal = nullptr;
     std::vector<std::string>* journal = defaultJournal;
@@ -25,17 +25,20 @@ public:
 
     std::string Name() const { return label.empty() ? gameObject->Name() : label; }
 
-private:
+  private:
     void Note(const char* what) {
-        if (journal != nullptr) journal->push_back(Name() + "." + what);
+        if (journal != nullptr)
+            journal->push_back(Name() + "." + what);
     }
 };
 
 // Journal helpers
-inline std::vector<std::string> Only(const std::vector<std::string>& journal, const std::string& suffix) {
+inline std::vector<std::string> Only(const std::vector<std::string>& journal,
+                                     const std::string& suffix) {
     std::vector<std::string> out;
     for (const auto& line : journal)
-        if (line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (line.size() >= suffix.size() &&
+            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(line);
     return out;
 }

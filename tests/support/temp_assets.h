@@ -6,7 +6,7 @@
 namespace cqtest {
 
 class TempAssets {
-public:
+  public:
     TempAssets();
     ~TempAssets();
     TempAssets(const TempAssets&) = delete;
@@ -16,7 +16,7 @@ public:
     void Write(const std::string& relative, const std::string& text) const;
     const std::string& Dir() const { return _dir; }
 
-private:
+  private:
     std::string _dir;
 };
 

@@ -13,9 +13,9 @@ TEST(Format, IndexedPlaceholders) {
     const FormatCase cases[] = {
         {"UIItem_Purchased_{0}_{1}", "UIItem_Purchased_Skins_3"},
         {"{1}{0}", "3Skins"},
-        {"{{0}}", "{0}"},   // escaped braces
-        {"{2}", "{2}"},     // no such argument: left visible
-        {"{x}", "{x}"},     // not a placeholder
+        {"{{0}}", "{0}"},  // escaped braces
+        {"{2}", "{2}"},    // no such argument: left visible
+        {"{x}", "{x}"},    // not a placeholder
         {"plain", "plain"},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,7 @@ using cqtest::Recorder;
 using Journal = std::vector<std::string>;
 
 class Lifecycle : public cqtest::EngineTest {
-public:
+  public:
     Journal journal;
 
     void SetUp() override { Recorder::defaultJournal = &journal; }
@@ -82,7 +82,7 @@ TEST_F(Lifecycle, ScenariosTable) {
         {"delayed destroy waits its game time",
          [](Lifecycle& t, engine::GameObject*, engine::GameObject* c) {
              t.engine.Destroy(c, 0.04f);  // due between frames 2 and 3
-             t.engine.Step();  // 1/60 s: not yet
+             t.engine.Step();             // 1/60 s: not yet
              t.journal.push_back("-- one frame");
              t.engine.Step(3);
          },
@@ -100,7 +100,8 @@ TEST_F(Lifecycle, ScenariosTable) {
         scenario.act(*this, parent, child);
         // Updates run in start order: the parent started first... unless the table says so.
         EXPECT_EQ(journal, scenario.expected);
-        if (parentRef) engine.Destroy(parentRef.Get());
+        if (parentRef)
+            engine.Destroy(parentRef.Get());
         engine.Step();
     }
 }
@@ -131,11 +132,12 @@ TEST_F(Lifecycle, DisabledBehaviourAwakesButDoesNotStart) {
 
 // A behaviour that adds another object in its Update: the newcomer starts next frame.
 class Spawner : public engine::Behaviour {
-public:
+  public:
     Journal* journal = nullptr;
     bool spawned = false;
     void Update() override {
-        if (spawned) return;
+        if (spawned)
+            return;
         spawned = true;
         GetEngine().CreateGameObject("N")->AddComponent<Recorder>();
     }
@@ -152,7 +154,7 @@ TEST_F(Lifecycle, ObjectsAddedDuringAFrameStartNextFrame) {
 
 // Deactivating its own object from Awake stops the rest of the activation.
 class SelfDeactivator : public engine::Behaviour {
-public:
+  public:
     void Awake() override { gameObject->SetActive(false); }
 };
 

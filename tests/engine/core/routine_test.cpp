@@ -7,7 +7,7 @@
 namespace {
 
 class Ticker : public engine::Behaviour {
-public:
+  public:
     std::vector<int> marks;  // frame numbers at which the routine passed a step
     int invoked = 0;
 
@@ -35,7 +35,7 @@ public:
 };
 
 class Routines : public cqtest::EngineTest {
-public:
+  public:
     Ticker* ticker = Make("T")->AddComponent<Ticker>();
 };
 

@@ -14,7 +14,8 @@ enum class Mood { Calm, Angry };
 
 template <>
 struct engine::EnumNames<Mood> {
-    static constexpr std::pair<Mood, const char*> values[] = {{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}};
+    static constexpr std::pair<Mood, const char*> values[] = {{Mood::Calm, "Calm"},
+                                                              {Mood::Angry, "Angry"}};
 };
 
 namespace {
@@ -28,7 +29,7 @@ struct Cargo {
 };
 
 class Worker : public engine::Behaviour {
-public:
+  public:
     float speed = 1;
     int count = 0;
     bool happy = false;
@@ -60,7 +61,7 @@ CQ_REGISTER_COMPONENT(Worker)
 namespace {
 
 class SceneLoading : public ::testing::Test {
-public:
+  public:
     cqtest::TempAssets assets;
     std::unique_ptr<engine::Engine> engine;
 
@@ -151,7 +152,8 @@ TEST_F(SceneLoading, BadFilesAreRefusedWithOneClearMessageEach) {
         engine::LogCapture log;
         ASSERT_TRUE(engine->scenes.LoadScene("bad"));
         engine->Step();
-        EXPECT_TRUE(log.ContainsError(c.expected)) << (log.lines.empty() ? "" : log.lines.front().text);
+        EXPECT_TRUE(log.ContainsError(c.expected))
+            << (log.lines.empty() ? "" : log.lines.front().text);
         EXPECT_TRUE(log.ContainsError("bad.json"));
         EXPECT_EQ(engine->scenes.GetSceneByName("bad"), nullptr) << "a bad scene is not loaded";
         EXPECT_EQ(engine->FindObjectOfType<Worker>(), nullptr) << "nothing from it woke";
@@ -177,7 +179,8 @@ TEST_F(SceneLoading, SingleReplacesAdditiveAddsUnloadRemoves) {
     EXPECT_EQ(engine->scenes.SceneCount(), 2);
     EXPECT_NE(engine->Find("A"), nullptr);
     EXPECT_NE(engine->Find("B"), nullptr);
-    EXPECT_EQ(engine->scenes.GetActiveScene()->Name(), "first") << "additive keeps the active scene";
+    EXPECT_EQ(engine->scenes.GetActiveScene()->Name(), "first")
+        << "additive keeps the active scene";
     EXPECT_EQ(engine->scenes.GetSceneByName("second")->BuildIndex(), 1);
 
     engine->scenes.UnloadSceneAsync("second");
@@ -194,7 +197,8 @@ TEST_F(SceneLoading, SingleReplacesAdditiveAddsUnloadRemoves) {
 
 TEST_F(SceneLoading, AsyncLoadSpreadsOverFramesWithProgress) {
     std::string objects;
-    for (int i = 0; i < 300; ++i) objects += std::string(i ? "," : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 300; ++i)
+        objects += std::string(i ? "," : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
     assets.Write("scenes/big.json", "{\"objects\": [" + objects + "]}");
     auto operation = engine->scenes.LoadSceneAsync("big");
     ASSERT_NE(operation, nullptr);
@@ -229,7 +233,8 @@ TEST_F(SceneLoading, InstantiateCopiesAndRemapsInnerReferences) {
 TEST_F(SceneLoading, CheckDataListsEveryProblem) {
     EXPECT_TRUE(engine::CheckAllData(*engine).problems.empty());
     assets.Write("scenes/bad1.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
-    assets.Write("prefabs/bad2.json", R"({"root": {"components": [{"type": "Worker", "speed": true}]}})");
+    assets.Write("prefabs/bad2.json",
+                 R"({"root": {"components": [{"type": "Worker", "speed": true}]}})");
     auto result = engine::CheckAllData(*engine);
     ASSERT_EQ(result.problems.size(), 2u);
     EXPECT_NE(result.problems[0].find("Nope"), std::string::npos);
