@@ -12,6 +12,9 @@ float EndPosition(const TweenTiming& timing, int loop) {
     return timing.loopType == LoopType::Yoyo && loop % 2 == 1 ? 0.0f : 1.0f;
 }
 
+// In loops: a millionth of a 10 s loop, well under any frame.
+constexpr float kBoundarySlack = 1e-5f;
+
 }  // namespace
 
 float TotalDuration(const TweenTiming& timing) {
@@ -37,7 +40,9 @@ TweenProgress EvaluateTiming(const TweenTiming& timing, float elapsed) {
         p.position = EndPosition(timing, p.loop);
         return p;
     }
-    const float loopsDone = std::floor(t / timing.duration);
+    // Frame times add up with rounding: a loop within a hair of its end counts as ended,
+    // so a tween of whole frames ends on the frame it should.
+    const float loopsDone = std::floor(t / timing.duration + kBoundarySlack);
     if (!endless && loopsDone >= static_cast<float>(loops)) {
         p.complete = true;
         p.loop = loops - 1;
