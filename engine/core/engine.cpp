@@ -344,8 +344,7 @@ void Engine::RunFixedSteps() {
             if (Behaviour* behaviour = _fixedUpdates.At(i))
                 behaviour->FixedUpdate();
         }
-        for (auto& [type, module] : _modules)
-            module->OnFixedStep(step);
+        ForEachModule([&](EngineModule& module) { module.OnFixedStep(step); });
         _fixedUpdates.Sweep();
     }
     time.inFixedStep = false;
@@ -361,8 +360,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     time.time += time.deltaTime;
 
     input.BeginFrame();
-    for (auto& [type, module] : _modules)
-        module->OnFrameStart();
+    ForEachModule([&](EngineModule& module) { module.OnFrameStart(); });
     scenes.Tick();
     RunPendingStarts();
     RunFixedSteps();
@@ -373,20 +371,16 @@ void Engine::Frame(float unscaledDeltaTime) {
     }
     _routines.Tick();
     _invokes.Tick();
-    for (auto& [type, module] : _modules)
-        module->OnUpdate();
+    ForEachModule([&](EngineModule& module) { module.OnUpdate(); });
     for (size_t i = 0; i < _lateUpdates.Size(); ++i) {
         if (Behaviour* behaviour = _lateUpdates.At(i))
             behaviour->LateUpdate();
     }
-    for (auto& [type, module] : _modules)
-        module->OnLateUpdate();
-    for (auto& [type, module] : _modules)
-        module->OnRender();
+    ForEachModule([&](EngineModule& module) { module.OnLateUpdate(); });
+    ForEachModule([&](EngineModule& module) { module.OnRender(); });
 
     RunDestroyQueue();
-    for (auto& [type, module] : _modules)
-        module->OnEndFrame();
+    ForEachModule([&](EngineModule& module) { module.OnEndFrame(); });
     _updates.Sweep();
     _fixedUpdates.Sweep();
     _lateUpdates.Sweep();
@@ -414,21 +408,18 @@ void NotifyBehaviours(const Engine& engine, Call&& call) {
 }  // namespace
 
 void Engine::SendApplicationPause(bool paused) {
-    for (auto& [type, module] : _modules)
-        module->OnApplicationPause(paused);
+    ForEachModule([&](EngineModule& module) { module.OnApplicationPause(paused); });
     NotifyBehaviours(*this, [&](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
-    for (auto& [type, module] : _modules)
-        module->OnApplicationFocus(focused);
+    ForEachModule([&](EngineModule& module) { module.OnApplicationFocus(focused); });
     NotifyBehaviours(*this, [&](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
 void Engine::SendApplicationQuit() {
     NotifyBehaviours(*this, [&](Behaviour& b) { b.OnApplicationQuit(); });
-    for (auto& [type, module] : _modules)
-        module->OnApplicationQuit();
+    ForEachModule([&](EngineModule& module) { module.OnApplicationQuit(); });
 }
 
 }  // namespace engine

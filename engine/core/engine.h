@@ -83,6 +83,10 @@ class Engine {
     T& AddModule(Args&&... args);
     template <class T>
     T* GetModule() const;
+    // The module of type T, made with its default constructor when the run has none yet
+    // (components that need a module call this once, in Awake).
+    template <class T>
+    T& GetOrAddModule();
 
     // The frame loop. Frame takes real seconds since the last frame; Step runs frames of
     // exactly 1/60 s as headless runs do.
@@ -117,6 +121,12 @@ class Engine {
     void RunDestroyQueue();
     template <class Visit>
     void VisitObjects(bool includeInactive, Visit&& visit) const;
+    // By index: a hook may add a module (it runs from the next phase on).
+    template <class Call>
+    void ForEachModule(Call&& call) {
+        for (size_t i = 0; i < _modules.size(); ++i)
+            call(*_modules[i].second);
+    }
     void MarkDestroyed(GameObject& object);
     void TearDown(GameObject& object);
 
@@ -161,6 +171,13 @@ T* Engine::GetModule() const {
             return match;
     }
     return nullptr;
+}
+
+template <class T>
+T& Engine::GetOrAddModule() {
+    if (T* module = GetModule<T>())
+        return *module;
+    return AddModule<T>();
 }
 
 template <class Visit>
