@@ -1,7 +1,6 @@
 // Penner's easing equations, written for progress in [0, 1].
 #include "engine/tween/ease.h"
 
-#include <array>
 #include <cmath>
 
 namespace engine {
@@ -57,15 +56,6 @@ template <class F>
 float Out(float t, F in) {
     return 1 - in(1 - t);
 }
-
-constexpr std::array<std::string_view, static_cast<int>(Ease::Curve) + 1> kNames = {
-    "Linear",      "InSine",    "OutSine",    "InOutSine",    "InQuad",   "OutQuad",
-    "InOutQuad",   "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",  "OutQuart",
-    "InOutQuart",  "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",   "OutExpo",
-    "InOutExpo",   "InCirc",    "OutCirc",    "InOutCirc",    "InBack",   "OutBack",
-    "InOutBack",   "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce",
-    "InOutBounce", "Curve",
-};
 
 }  // namespace
 
@@ -160,13 +150,18 @@ float EvaluateEase(Ease ease, float t, float overshoot, float period) {
 }
 
 std::string_view EaseName(Ease ease) {
-    return kNames[static_cast<int>(ease)];
+    for (const auto& [value, name] : EnumNames<Ease>::values) {
+        if (value == ease) {
+            return name;
+        }
+    }
+    return "";
 }
 
 std::optional<Ease> ParseEase(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) {
-            return static_cast<Ease>(i);
+    for (const auto& [value, text] : EnumNames<Ease>::values) {
+        if (name == text) {
+            return value;
         }
     }
     return std::nullopt;
@@ -174,7 +169,7 @@ std::optional<Ease> ParseEase(std::string_view name) {
 
 std::string EaseNameList() {
     std::string list;
-    for (std::string_view name : kNames) {
+    for (const auto& [value, name] : EnumNames<Ease>::values) {
         if (!list.empty()) {
             list += ", ";
         }

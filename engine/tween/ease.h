@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -54,6 +55,31 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 // elastic ones; `period` is the elastic period (0 picks the usual 0.3). Ease::Curve reads
 // as linear here; curves are evaluated by their owner.
 float EvaluateEase(Ease ease, float t, float overshoot = kDefaultOvershoot, float period = 0);
+
+// Scene data names the ease (an unknown name is a load error listing these).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Ease> {
+    static constexpr std::pair<Ease, const char*> values[] = {
+        {Ease::Linear, "Linear"},           {Ease::InSine, "InSine"},
+        {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
+        {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
+        {Ease::InOutQuad, "InOutQuad"},     {Ease::InCubic, "InCubic"},
+        {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
+        {Ease::InQuart, "InQuart"},         {Ease::OutQuart, "OutQuart"},
+        {Ease::InOutQuart, "InOutQuart"},   {Ease::InQuint, "InQuint"},
+        {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
+        {Ease::InExpo, "InExpo"},           {Ease::OutExpo, "OutExpo"},
+        {Ease::InOutExpo, "InOutExpo"},     {Ease::InCirc, "InCirc"},
+        {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
+        {Ease::InBack, "InBack"},           {Ease::OutBack, "OutBack"},
+        {Ease::InOutBack, "InOutBack"},     {Ease::InElastic, "InElastic"},
+        {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
+        {Ease::InBounce, "InBounce"},       {Ease::OutBounce, "OutBounce"},
+        {Ease::InOutBounce, "InOutBounce"}, {Ease::Curve, "Curve"},
+    };
+};
 
 std::string_view EaseName(Ease ease);
 // The ease with this name (exact, as listed by EaseName); nullopt for an unknown name.

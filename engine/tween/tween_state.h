@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <glm/vec4.hpp>
 
@@ -21,6 +22,18 @@ enum class RotateMode : uint8_t {
     FastBeyond360,  // each Euler angle runs to its end value, full turns included
     WorldAxisAdd,   // adds the angles about the world axes
     LocalAxisAdd,   // adds the angles about the object's own axes
+};
+
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<RotateMode> {
+    static constexpr std::pair<RotateMode, const char*> values[] = {
+        {RotateMode::Fast, "Fast"},
+        {RotateMode::FastBeyond360, "FastBeyond360"},
+        {RotateMode::WorldAxisAdd, "WorldAxisAdd"},
+        {RotateMode::LocalAxisAdd, "LocalAxisAdd"},
+    };
 };
 
 enum class TweenKind : uint8_t {

@@ -2,12 +2,25 @@
 // independent of what the tween animates.
 #pragma once
 
+#include <utility>
+
 namespace engine {
 
 enum class LoopType {
     Restart,      // every loop runs start -> end again
     Yoyo,         // odd loops run backwards, end -> start
     Incremental,  // every loop continues from where the last one ended
+};
+
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<LoopType> {
+    static constexpr std::pair<LoopType, const char*> values[] = {
+        {LoopType::Restart, "Restart"},
+        {LoopType::Yoyo, "Yoyo"},
+        {LoopType::Incremental, "Incremental"},
+    };
 };
 
 // Loop count meaning "until killed".

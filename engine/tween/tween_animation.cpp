@@ -1,0 +1,215 @@
+// Authored tweens: one tween built from scene values, played and restarted by id.
+#include "engine/tween/tween_animation.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/tween/curve_field.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+
+void TweenAnimation::Reflect(Reflector<TweenAnimation>& r) {
+    r.Field("id", &TweenAnimation::id)
+        .Field("animationType", &TweenAnimation::animationType)
+        .Field("target", &TweenAnimation::target)
+        .Field("endValue", &TweenAnimation::endValue)
+        .Field("duration", &TweenAnimation::duration)
+        .Field("delay", &TweenAnimation::delay)
+        .Field("ease", &TweenAnimation::ease)
+        .Field("easeCurve", &TweenAnimation::easeCurve)
+        .Field("loops", &TweenAnimation::loops)
+        .Field("loopType", &TweenAnimation::loopType)
+        .Field("isRelative", &TweenAnimation::isRelative)
+        .Field("isFrom", &TweenAnimation::isFrom)
+        .Field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale)
+        .Field("autoPlay", &TweenAnimation::autoPlay)
+        .Field("rotateMode", &TweenAnimation::rotateMode)
+        .Field("vibrato", &TweenAnimation::vibrato)
+        .Field("elasticity", &TweenAnimation::elasticity)
+        .Field("jumpPower", &TweenAnimation::jumpPower)
+        .Field("numJumps", &TweenAnimation::numJumps)
+        .Method("Play", &TweenAnimation::Play)
+        .Method("Restart", &TweenAnimation::Restart)
+        .Method("Kill", &TweenAnimation::Kill)
+        .Method("PlayById", &TweenAnimation::PlayById)
+        .Method("RestartById", &TweenAnimation::RestartById);
+}
+
+// Checks the values scene data can get wrong, naming the object and the animation; the
+// same problem is reported once, not at every play.
+bool TweenAnimation::Valid() {
+    std::string problem;
+    if (!std::isfinite(duration) || duration < 0) {
+        problem = Format("duration {0} is not 0 or more seconds", duration);
+    } else if (!std::isfinite(delay) || delay < 0) {
+        problem = Format("delay {0} is not 0 or more seconds", delay);
+    } else if (loops < kInfiniteLoops) {
+        problem = Format("loops {0} is neither a count nor -1 (endless)", loops);
+    } else if (ease == Ease::Curve && !easeCurve.Validate().empty()) {
+        problem = "ease is Curve but easeCurve is not usable: " + easeCurve.Validate();
+    }
+    if (problem.empty()) {
+        _reported.clear();
+        return true;
+    }
+    if (problem == _reported) {
+        return false;
+    }
+    _reported = problem;
+    Debug::LogError(Format("TweenAnimation \"{0}\" on '{1}': {2}; it will not play", id,
+                           gameObject->Path(), problem));
+    return false;
+}
+
+void TweenAnimation::Awake() {
+    Valid();
+}
+
+void TweenAnimation::Start() {
+    if (autoPlay) {
+        Play();
+    }
+}
+
+void TweenAnimation::OnDestroy() {
+    _tween.Kill();
+}
+
+Transform* TweenAnimation::Target() const {
+    Transform* t = target.Get();
+    return t != nullptr ? t : transform;
+}
+
+void TweenAnimation::Play() {
+    if (_tween.IsAlive()) {
+        return;
+    }
+    Transform* t = Target();
+    if (!_hasStartPose) {
+        _hasStartPose = true;
+        _startPosition = t->LocalPosition();
+        _startRotation = t->LocalRotation();
+        _startScale = t->LocalScale();
+    }
+    _tween = Create(t);
+}
+
+void TweenAnimation::Restart() {
+    _tween.Kill();
+    if (_hasStartPose) {
+        Transform* t = Target();
+        t->SetLocalPosition(_startPosition);
+        t->SetLocalRotation(_startRotation);
+        t->SetLocalScale(_startScale);
+    }
+    Play();
+}
+
+void TweenAnimation::Kill() {
+    _tween.Kill();
+}
+
+TweenHandle TweenAnimation::Create(Transform* t) {
+    if (!Valid()) {
+        return {};
+    }
+    TweenHandle h;
+    switch (animationType) {
+        case TweenAnimationType::Move:
+            h = Tween::Move(t, endValue, duration);
+            break;
+        case TweenAnimationType::LocalMove:
+            h = Tween::LocalMove(t, endValue, duration);
+            break;
+        case TweenAnimationType::Rotate:
+            h = Tween::Rotate(t, endValue, duration, rotateMode);
+            break;
+        case TweenAnimationType::LocalRotate:
+            h = Tween::LocalRotate(t, endValue, duration, rotateMode);
+            break;
+        case TweenAnimationType::Scale:
+            h = Tween::Scale(t, endValue, duration);
+            break;
+        case TweenAnimationType::PunchPosition:
+            h = Tween::PunchPosition(t, endValue, duration, vibrato, elasticity);
+            break;
+        case TweenAnimationType::PunchRotation:
+            h = Tween::PunchRotation(t, endValue, duration, vibrato, elasticity);
+            break;
+        case TweenAnimationType::PunchScale:
+            h = Tween::PunchScale(t, endValue, duration, vibrato, elasticity);
+            break;
+        case TweenAnimationType::Jump:
+            h = Tween::Jump(t, endValue, jumpPower, numJumps, duration);
+            break;
+        case TweenAnimationType::LocalJump:
+            h = Tween::LocalJump(t, endValue, jumpPower, numJumps, duration);
+            break;
+    }
+    if (ease == Ease::Curve) {
+        h.SetEase(easeCurve);
+    } else {
+        h.SetEase(ease);
+    }
+    h.SetDelay(delay)
+        .SetLoops(loops, loopType)
+        .SetRelative(isRelative)
+        .SetUnscaled(ignoreTimeScale);
+    if (isFrom) {
+        h.From();
+    }
+    return h;
+}
+
+bool TweenAnimation::PlayOn(GameObject* object, std::string_view animationId) {
+    bool found = false;
+    if (object == nullptr) {
+        return false;
+    }
+    std::vector<TweenAnimation*> animations;
+    object->GetComponents(animations);
+    for (TweenAnimation* animation : animations) {
+        if (animation->id == animationId) {
+            animation->Play();
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool TweenAnimation::RestartOn(GameObject* object, std::string_view animationId) {
+    bool found = false;
+    if (object == nullptr) {
+        return false;
+    }
+    std::vector<TweenAnimation*> animations;
+    object->GetComponents(animations);
+    for (TweenAnimation* animation : animations) {
+        if (animation->id == animationId) {
+            animation->Restart();
+            found = true;
+        }
+    }
+    return found;
+}
+
+void TweenAnimation::PlayById(std::string animationId) {
+    if (!PlayOn(gameObject, animationId)) {
+        Debug::LogWarning(Format("'{0}' has no tween animation with id \"{1}\"", gameObject->Path(),
+                                 animationId));
+    }
+}
+
+void TweenAnimation::RestartById(std::string animationId) {
+    if (!RestartOn(gameObject, animationId)) {
+        Debug::LogWarning(Format("'{0}' has no tween animation with id \"{1}\"", gameObject->Path(),
+                                 animationId));
+    }
+}
+
+}  // namespace engine
+
+CQ_REGISTER_COMPONENT(engine::TweenAnimation)
