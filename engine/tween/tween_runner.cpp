@@ -35,12 +35,7 @@ TweenRunner::TweenRunner() {
 
 TweenRunner::~TweenRunner() = default;
 
-TweenRunner& TweenRunner::Of(Engine& engine) {
-    if (TweenRunner* runner = engine.GetModule<TweenRunner>()) {
-        return *runner;
-    }
-    return engine.AddModule<TweenRunner>();
-}
+TweenRunner& TweenRunner::Of(Engine& engine) { return engine.GetOrAddModule<TweenRunner>(); }
 
 TweenHandle TweenRunner::Add(TweenState&& state) {
     uint32_t index;

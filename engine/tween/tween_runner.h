@@ -27,8 +27,7 @@ class TweenRunner final : public EngineModule {
     TweenRunner();
     ~TweenRunner() override;
 
-    // This engine's runner, added on first use. Add it at start-up with the other modules
-    // so it never has to be added while the frame loop walks the modules.
+    // This engine's runner, added on first use.
     static TweenRunner& Of(Engine& engine);
 
     // Takes a filled-in tween; it starts with the next update pass.
