@@ -244,23 +244,27 @@ void Engine::MarkDestroyed(GameObject& object) {
         MarkDestroyed(*child);
 }
 
+void Engine::Retire(Component& component) {
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        _routines.StopAll(*behaviour);
+        _invokes.Cancel(*behaviour);
+        if (behaviour->_pendingStart) {
+            std::replace(_pendingStarts.begin(), _pendingStarts.end(), behaviour,
+                         static_cast<Behaviour*>(nullptr));
+            behaviour->_pendingStart = false;
+        }
+    }
+    component._destroyed = true;
+    if (component._awoken)
+        component.OnDestroy();
+}
+
 void Engine::TearDown(GameObject& object) {
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& component = *object._components[i];
         if (component._destroyed)
             continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-            _routines.StopAll(*behaviour);
-            _invokes.Cancel(*behaviour);
-            if (behaviour->_pendingStart) {
-                std::replace(_pendingStarts.begin(), _pendingStarts.end(), behaviour,
-                             static_cast<Behaviour*>(nullptr));
-                behaviour->_pendingStart = false;
-            }
-        }
-        component._destroyed = true;
-        if (component._awoken)
-            component.OnDestroy();
+        Retire(component);
     }
     for (size_t i = 0; i < object._children.size(); ++i)
         TearDown(*object._children[i]);
@@ -282,18 +286,7 @@ void Engine::DestroyComponentImmediate(Component& component) {
     GameObject& object = *component.gameObject;
     component._enabled = false;
     RefreshEnabledState(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-        _routines.StopAll(*behaviour);
-        _invokes.Cancel(*behaviour);
-        if (behaviour->_pendingStart) {
-            std::replace(_pendingStarts.begin(), _pendingStarts.end(), behaviour,
-                         static_cast<Behaviour*>(nullptr));
-            behaviour->_pendingStart = false;
-        }
-    }
-    component._destroyed = true;
-    if (component._awoken)
-        component.OnDestroy();
+    Retire(component);
     auto& components = object._components;
     auto it = std::find_if(components.begin(), components.end(),
                            [&](const auto& item) { return item.get() == &component; });

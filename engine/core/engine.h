@@ -129,6 +129,8 @@ class Engine {
     }
     void MarkDestroyed(GameObject& object);
     void TearDown(GameObject& object);
+    // Stops a component's routines and delayed calls and sends OnDestroy (if it woke).
+    void Retire(Component& component);
 
     EngineSettings _settings;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> _modules;
