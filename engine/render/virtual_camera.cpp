@@ -3,6 +3,12 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera_brain.h"
+
 namespace engine {
 namespace {
 
@@ -72,4 +78,93 @@ NoiseOffset CameraNoise(float time, float amplitude, float frequency, std::uint3
     return out;
 }
 
+void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
+    r.Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("binding", &VirtualCamera::binding)
+        .Field("positionDamping", &VirtualCamera::positionDamping)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
+        .Field("aimDamping", &VirtualCamera::aimDamping)
+        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("noiseAmplitude", &VirtualCamera::noiseAmplitude)
+        .Field("noiseFrequency", &VirtualCamera::noiseFrequency);
+}
+
+void VirtualCamera::OnEnable() {
+    _snap = true;
+    _activationStamp = GetEngine().GetOrAddModule<CameraSystem>().Register(*this);
+}
+
+void VirtualCamera::OnDisable() {
+    if (CameraSystem* system = GetEngine().GetModule<CameraSystem>()) {
+        system->Unregister(*this);
+    }
+}
+
+glm::vec3 VirtualCamera::DesiredPosition() const {
+    const Transform* target = follow.Get();
+    if (target == nullptr) {
+        return transform->Position();
+    }
+    glm::vec3 offset = followOffset;
+    switch (binding) {
+        case FollowBinding::World:
+            break;
+        case FollowBinding::Target:
+            offset = target->Rotation() * offset;
+            break;
+        case FollowBinding::TargetYaw: {
+            const glm::vec3 forward = target->Forward();
+            const float yaw = std::atan2(forward.x, forward.z);  // about world up
+            offset = glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * offset;
+            break;
+        }
+    }
+    return target->Position() + offset;
+}
+
+void VirtualCamera::UpdatePose(float dt, float time) {
+    const glm::vec3 desired = DesiredPosition();
+    // Damping eases after a moving target; an unattached camera sits where its object is.
+    _position = _snap || !follow ? desired : Damp(_position, desired, positionDamping, dt);
+
+    glm::quat desiredRotation = follow || lookAt ? _rotation : transform->Rotation();
+    if (const Transform* aim = lookAt.Get()) {
+        const glm::vec3 point = aim->Position() + aim->Rotation() * trackedObjectOffset;
+        const glm::vec3 toPoint = point - _position;
+        if (glm::dot(toPoint, toPoint) > 1e-8f) {
+            const glm::vec3 direction = glm::normalize(toPoint);
+            const glm::vec3 up =
+                std::abs(direction.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+            desiredRotation = glm::quatLookAtLH(direction, up);
+        }
+    } else if (_snap) {
+        desiredRotation = transform->Rotation();
+    }
+    _rotation =
+        _snap
+            ? desiredRotation
+            : glm::normalize(glm::slerp(_rotation, desiredRotation, DampFraction(aimDamping, dt)));
+    _snap = false;
+
+    // The virtual camera's own object carries the pose (without shake), so other code can
+    // read where this view is.
+    if (follow || lookAt) {
+        transform->SetPositionAndRotation(_position, _rotation);
+    }
+
+    _state.position = _position;
+    _state.rotation = _rotation;
+    _state.fieldOfView = fieldOfView;
+    if (noiseAmplitude != 0) {
+        const NoiseOffset n = CameraNoise(time, noiseAmplitude, noiseFrequency, Id().index);
+        _state.position += _rotation * n.position;
+        _state.rotation = glm::normalize(_rotation * EulerToQuat(n.angles));
+    }
+}
+
 }  // namespace engine
+
+CQ_REGISTER_COMPONENT(engine::VirtualCamera)
