@@ -267,6 +267,11 @@ void PhysicsWorld::SetBodyLayer(BodyId id, int layer) {
     RebuildBody(id.index);
 }
 
+int PhysicsWorld::BodyLayer(BodyId id) const {
+    const BodySlot* body = FindBody(id);
+    return body != nullptr ? body->layer : 0;
+}
+
 void PhysicsWorld::SetAxisLocks(BodyId id, AxisLocks locks) {
     BodySlot* body = FindBody(id);
     if (body == nullptr)

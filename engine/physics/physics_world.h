@@ -76,6 +76,7 @@ class PhysicsWorld {
     void SetAngularDrag(BodyId body, float angularDrag);
     void SetGravityEnabled(BodyId body, bool enabled);
     void SetBodyLayer(BodyId body, int layer);
+    int BodyLayer(BodyId body) const;
     void SetAxisLocks(BodyId body, AxisLocks locks);
     AxisLocks GetAxisLocks(BodyId body) const;
     void* BodyUserData(BodyId body) const;
@@ -145,6 +146,26 @@ class PhysicsWorld {
                  uint32_t layerMask, TriggerQuery triggers, RaycastHit* hit) const;
 
     // --- for sibling modules built on Bullet (vehicles)
+    // Decides what a ray may hit: first whole Bullet objects, then single shapes.
+    class RayFilter {
+      public:
+        virtual bool AcceptObject(const btCollisionObject& object) const = 0;
+        virtual bool AcceptShape(ShapeId /*shape*/) const { return true; }
+
+      protected:
+        ~RayFilter() = default;
+    };
+    struct RayResult {
+        float fraction = 1.0f;  // along from -> to
+        glm::vec3 normal{0.0f};
+        ShapeId shape;
+        const btCollisionObject* object = nullptr;
+    };
+    // The nearest accepted hit between two points. Boxes and spheres are hit exactly;
+    // other shapes go through Bullet's own casts.
+    bool CastRay(const glm::vec3& from, const glm::vec3& to, const RayFilter& filter,
+                 RayResult* result) const;
+
     void AddStepListener(PhysicsStepListener* listener);
     void RemoveStepListener(PhysicsStepListener* listener);
     btDiscreteDynamicsWorld* BulletWorld() { return _world.get(); }
@@ -160,7 +181,8 @@ class PhysicsWorld {
     struct BodySlot;
     struct JointSlot;
     class PairFilter;
-    class RayCallback;
+    class QueryFilter;
+    class RayWalker;
     struct RawContact;
     struct Pair;
 

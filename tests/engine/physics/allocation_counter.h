@@ -1,9 +1,9 @@
-// Counts heap allocations made while a scope is open: the C++ operator new and Bullet's
-// own allocator both report here. This header replaces the global operator new and
-// delete, so include it from exactly one source file of a test program.
+// Counts heap allocations made while a scope is open: the C++ operator new, and Bullet's
+// allocator going to the system. This header replaces the global operator new and delete,
+// so include it from exactly one source file of a test program.
 #pragma once
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/physics/bullet_memory.h"
 
 #include <cstdlib>
 #include <new>
@@ -18,12 +18,17 @@ struct AllocationCount {
 // Allocations made while it lives.
 class CountAllocations {
   public:
-    CountAllocations() {
+    CountAllocations() : _bulletBefore(BulletMemory::SystemAllocations()) {
         AllocationCount::count = 0;
         AllocationCount::counting = true;
     }
     ~CountAllocations() { AllocationCount::counting = false; }
-    long Count() const { return AllocationCount::count; }
+    long Count() const {
+        return AllocationCount::count + BulletMemory::SystemAllocations() - _bulletBefore;
+    }
+
+  private:
+    long _bulletBefore;
 };
 
 inline void* CountedMalloc(size_t size) {
@@ -31,19 +36,6 @@ inline void* CountedMalloc(size_t size) {
         ++AllocationCount::count;
     return std::malloc(size == 0 ? 1 : size);
 }
-
-inline void* CountedBulletAlloc(size_t size) {
-    return CountedMalloc(size);
-}
-inline void CountedBulletFree(void* p) {
-    std::free(p);
-}
-
-// Bullet's allocator is switched before any world exists.
-inline const bool kBulletAllocatorHooked = [] {
-    btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree);
-    return true;
-}();
 
 }  // namespace engine::testing
 

@@ -127,3 +127,43 @@ TEST_F(Raycast, HitsAStaticTriangleMeshFromAbove) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+using RaycastExact = WorldFixture;
+
+TEST_F(RaycastExact, LongSlabsAndSpheresAreHitExactly) {
+    BodyDesc desc;
+    desc.type = BodyType::Static;
+    desc.position = {0, -0.5f, 0};
+    const BodyId road = world.CreateBody(desc);
+    ShapeDesc slab;
+    slab.size = {60, 1, 2000};
+    world.AddShape(road, slab);
+    const BodyId ball = AddBox({0, 0, 0}, {1, 1, 1}, BodyType::Static);
+    ShapeDesc sphere;
+    sphere.kind = ShapeKind::Sphere;
+    sphere.radius = 2;
+    world.UpdateShape(lastShape, sphere);
+    world.SetPose(ball, {0, 10, 700}, glm::quat(1, 0, 0, 0));
+    const glm::vec3 starts[] = {{0, 1, 0}, {25, 1, 900}, {-29, 1, -990}, {3, 1, 400}};
+    for (const glm::vec3& start : starts) {
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(start, {0, -1, 0}, 5, kAllLayers, TriggerQuery::Ignore, &hit));
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << start.z;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(
+        world.Raycast({0, 20, 700}, {0, -1, 0}, 50, kAllLayers, TriggerQuery::Ignore, &hit));
+    EXPECT_EQ(hit.body, ball);
+    EXPECT_NEAR(hit.point.y, 12.0f, 1e-4f);
+    // A ray that starts inside a shape does not hit it.
+    ASSERT_TRUE(
+        world.Raycast({0, 10, 700}, {0, -1, 0}, 50, kAllLayers, TriggerQuery::Ignore, &hit));
+    EXPECT_EQ(hit.body, road);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/allocation_counter.h"
+#include "tests/engine/vehicle/test_truck.h"
+
+namespace engine::testing {
+namespace {
+
+using VehicleAllocation = TruckFixture;
+
+TEST_F(VehicleAllocation, DrivingStepsAllocateNothingAfterWarmUp) {
+    truck->drive->drivetrain.StartEngine();
+    auto step = [&](int i) {
+        truck->drive->input.throttle = 1;
+        truck->drive->input.steer = std::sin(0.01f * static_cast<float>(i));
+        truck->drive->FixedStep(world.FixedDeltaTime());
+        world.Step();
+    };
+    int i = 0;
+    for (; i < 200; ++i)
+        step(i);
+    CountAllocations allocations;
+    for (; i < 600; ++i)
+        step(i);
+    EXPECT_EQ(allocations.Count(), 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
