@@ -151,4 +151,14 @@ float TweenHandle::Elapsed() const {
     return s != nullptr ? s->elapsed : 0.0f;
 }
 
+float TweenHandle::TotalDuration() const {
+    const TweenState* s = Live();
+    return s != nullptr ? engine::TotalDuration(s->timing) : 0.0f;
+}
+
+float TweenHandle::Delay() const {
+    const TweenState* s = Live();
+    return s != nullptr ? s->timing.delay : 0.0f;
+}
+
 }  // namespace engine

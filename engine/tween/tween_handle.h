@@ -57,6 +57,10 @@ class TweenHandle {
 
     // Seconds since the tween was made (its delay included); 0 for a dead handle.
     float Elapsed() const;
+    // Seconds from creation to the end: delay and every loop; negative for endless loops,
+    // 0 for a dead handle.
+    float TotalDuration() const;
+    float Delay() const;
     bool operator==(const TweenHandle& other) const = default;
 
   private:

@@ -35,7 +35,9 @@ TweenRunner::TweenRunner() {
 
 TweenRunner::~TweenRunner() = default;
 
-TweenRunner& TweenRunner::Of(Engine& engine) { return engine.GetOrAddModule<TweenRunner>(); }
+TweenRunner& TweenRunner::Of(Engine& engine) {
+    return engine.GetOrAddModule<TweenRunner>();
+}
 
 TweenHandle TweenRunner::Add(TweenState&& state) {
     uint32_t index;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "allocation_count.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "support/engine_fixture.h"
@@ -174,6 +175,25 @@ TEST_F(CameraTest, NoiseShakesTheMainCameraAroundTheView) {
     camera->noiseAmplitude = 0;
     engine.Step();
     EXPECT_EQ(MainPosition(), glm::vec3(1, 2, 3));
+}
+
+TEST_F(CameraTest, FollowingBlendingAndShakingAllocateNothing) {
+    Transform* truck = Make("truck")->transform;
+    VirtualCamera* follow = MakeCamera("follow", glm::vec3(0), 10);
+    follow->follow = truck;
+    follow->lookAt = truck;
+    follow->noiseAmplitude = 1;
+    VirtualCamera* other = MakeCamera("other", glm::vec3(5, 5, 5), 5);
+    engine.Step(3);
+    const long before = AllocationCount();
+    for (int i = 0; i < 120; ++i) {
+        truck->SetPosition(glm::vec3(0.1f * static_cast<float>(i), 0, 0));
+        if (i == 30) {
+            other->priority = 20;  // a blend starts
+        }
+        engine.Step();
+    }
+    EXPECT_EQ(AllocationCount(), before);
 }
 
 }  // namespace
