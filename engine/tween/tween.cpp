@@ -70,9 +70,9 @@ TweenState WithStart(glm::vec4 from, glm::vec4 to) {
     return state;
 }
 
-// A single local axis tween: reads and writes one coordinate of the local position.
-TweenHandle LocalMoveAxis(const char* what, Transform* target, int axis, float end,
-                          float duration) {
+// A single axis tween: reads and writes one coordinate of the local or world position.
+TweenHandle MoveAxis(const char* what, Transform* target, int axis, bool world, float end,
+                     float duration) {
     if (target == nullptr || target->gameObject == nullptr || target->gameObject->IsDestroyed()) {
         Debug::LogError(Format("{0} tween refused: its transform is missing or destroyed", what));
         return {};
@@ -80,11 +80,17 @@ TweenHandle LocalMoveAxis(const char* what, Transform* target, int axis, float e
     Ref<Transform> ref(target);
     TweenState state;
     state.param = glm::vec4(end);
-    state.get = [ref, axis] { return glm::vec4(ref->LocalPosition()[axis]); };
-    state.set = [ref, axis](const glm::vec4& v) {
-        glm::vec3 p = ref->LocalPosition();
+    state.get = [ref, axis, world] {
+        return glm::vec4((world ? ref->Position() : ref->LocalPosition())[axis]);
+    };
+    state.set = [ref, axis, world](const glm::vec4& v) {
+        glm::vec3 p = world ? ref->Position() : ref->LocalPosition();
         p[axis] = v.x;
-        ref->SetLocalPosition(p);
+        if (world) {
+            ref->SetPosition(p);
+        } else {
+            ref->SetLocalPosition(p);
+        }
     };
     return ValueTween(what, TweenTarget(static_cast<Component*>(target)), duration,
                       std::move(state));
@@ -116,16 +122,28 @@ TweenHandle Tween::LocalMove(Transform* target, glm::vec3 end, float duration) {
                           duration);
 }
 
+TweenHandle Tween::MoveX(Transform* target, float end, float duration) {
+    return MoveAxis("MoveX", target, 0, true, end, duration);
+}
+
+TweenHandle Tween::MoveY(Transform* target, float end, float duration) {
+    return MoveAxis("MoveY", target, 1, true, end, duration);
+}
+
+TweenHandle Tween::MoveZ(Transform* target, float end, float duration) {
+    return MoveAxis("MoveZ", target, 2, true, end, duration);
+}
+
 TweenHandle Tween::LocalMoveX(Transform* target, float end, float duration) {
-    return LocalMoveAxis("LocalMoveX", target, 0, end, duration);
+    return MoveAxis("LocalMoveX", target, 0, false, end, duration);
 }
 
 TweenHandle Tween::LocalMoveY(Transform* target, float end, float duration) {
-    return LocalMoveAxis("LocalMoveY", target, 1, end, duration);
+    return MoveAxis("LocalMoveY", target, 1, false, end, duration);
 }
 
 TweenHandle Tween::LocalMoveZ(Transform* target, float end, float duration) {
-    return LocalMoveAxis("LocalMoveZ", target, 2, end, duration);
+    return MoveAxis("LocalMoveZ", target, 2, false, end, duration);
 }
 
 TweenHandle Tween::Rotate(Transform* target, glm::quat end, float duration) {

@@ -52,6 +52,10 @@ class Tween {
     // Transforms. Positions and rotations in world space unless the name says Local.
     static TweenHandle Move(Transform* target, glm::vec3 end, float duration);
     static TweenHandle LocalMove(Transform* target, glm::vec3 end, float duration);
+    // One coordinate only; the others stay free for other tweens or code.
+    static TweenHandle MoveX(Transform* target, float end, float duration);
+    static TweenHandle MoveY(Transform* target, float end, float duration);
+    static TweenHandle MoveZ(Transform* target, float end, float duration);
     static TweenHandle LocalMoveX(Transform* target, float end, float duration);
     static TweenHandle LocalMoveY(Transform* target, float end, float duration);
     static TweenHandle LocalMoveZ(Transform* target, float end, float duration);

@@ -184,10 +184,15 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheStartCallback) {
     EXPECT_FLOAT_EQ(t->LocalPosition().x, 5);
 }
 
-TEST_F(TweenTest, RelativeAndFrom) {
+TEST_F(TweenTest, RelativeFromAndSingleAxisMoves) {
     Transform* button = MakeTransform("button");
     button->SetLocalPosition(glm::vec3(0, 1, 0));
     Tween::LocalMoveY(button, -0.015f, 0.25f).SetRelative();
+    Transform* panelParent = MakeTransform("panelParent");
+    panelParent->SetPosition(glm::vec3(0, 100, 0));
+    Transform* panel = Make("panel", panelParent)->transform;
+    panel->SetLocalPosition(glm::vec3(3, 0, 0));
+    Tween::MoveY(panel, -400, 0);  // world height, instantly
     Transform* card = MakeTransform("card");
     card->SetLocalScale(glm::vec3(1));
     Tween::Scale(card, 0.0f, 1).From().SetEase(Ease::Linear);
@@ -195,6 +200,7 @@ TEST_F(TweenTest, RelativeAndFrom) {
     EXPECT_LT(card->LocalScale().x, 0.1f);  // starts from the given value
     Seconds(1.1f);
     EXPECT_NEAR(button->LocalPosition().y, 0.985f, 1e-5f);
+    ExpectNear(panel->Position(), glm::vec3(3, -400, 0));
     ExpectNear(card->LocalScale(), glm::vec3(1));
 }
 
