@@ -10,6 +10,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_checkpoint.h"
 #include "engine/prefs/prefs_location.h"
+#include "game/flow/game_start.h"
 
 namespace app {
 
@@ -74,6 +75,10 @@ int Run(const Options& options) {
     engine.AddModule<engine::PrefsCheckpoint>();
 
     if (!engine.scenes.LoadBuildOrder(&error)) {
+        std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+        return 1;
+    }
+    if (!game::StartGame(engine, &error)) {
         std::fprintf(stderr, "cranequay: %s\n", error.c_str());
         return 1;
     }
