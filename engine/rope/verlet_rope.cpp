@@ -48,6 +48,7 @@ void VerletRope::Build() {
     if (!problem.empty()) {
         Debug::LogError(Format("VerletRope on '{0}': {1}; the rope is not simulated",
                                gameObject->Path(), problem));
+        _solver = RopeSolver{};
         return;
     }
     const glm::vec3 start = AnchorPoint(RopeEnd::Start);

@@ -54,6 +54,8 @@ class VerletRope : public Behaviour {
     void FixedUpdate() override;
 
     void SetAttachment(RopeEnd end, Transform* target, glm::vec3 offset = glm::vec3(0));
+    // Lays the rope out again from its fields (for ropes set up in code after waking).
+    void Rebuild() { Build(); }
 
     // Sets the rest length by paying out or hauling in at the cursor end. A length that is
     // not positive is refused with an error and the rope keeps its length.

@@ -156,6 +156,17 @@ TEST_F(RopeTest, ZeroRestLengthIsReportedOnceAndNothingBreaks) {
     EXPECT_TRUE(rope->Positions().empty());
     EXPECT_TRUE(log.lines.empty());
 
+    // Set up in code on a live object, then rebuilt from its fields.
+    auto* late = Make("late")->AddComponent<VerletRope>();
+    late->restLength = -1;
+    log.Clear();
+    late->Rebuild();
+    EXPECT_TRUE(log.ContainsError("rest length is -1"));
+    EXPECT_FALSE(late->IsBuilt());
+    late->restLength = 2;
+    late->Rebuild();
+    EXPECT_NEAR(late->RestLength(), 2, 1e-4f);
+
     VerletRope* good = MakeRope(3);
     EXPECT_FALSE(good->SetRestLength(0));
     EXPECT_FALSE(good->SetRestLength(-2));
