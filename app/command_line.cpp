@@ -13,7 +13,6 @@ const char* Usage() {
            "  --seconds S           quit after S seconds of game time\n"
            "  --prefs PATH          preference store file (default: the user's data folder)\n"
            "  --seed N              seed of every random draw\n"
-           "  --autoplay            a bot plays using pointer input only\n"
            "  --screenshot PATH     with --frames: save a PNG of the last frame\n"
            "  --events PATH         write analytics and advert events as JSON lines\n"
            "  --check-data          validate every asset and exit\n"
@@ -51,8 +50,6 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             options.help = true;
         } else if (flag == "--check-data") {
             options.checkData = true;
-        } else if (flag == "--autoplay") {
-            options.autoplay = true;
         } else if (flag == "--scene") {
             if (!value(options.scene) || options.scene.empty())
                 return fail("--scene needs a scene name");

@@ -12,7 +12,6 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool checkData = false;
-    bool autoplay = false;
     std::string scene;
     std::optional<int> frames;
     std::optional<float> seconds;
