@@ -7,10 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/data/check_data.h"
 #include "engine/data/dump.h"
+#include "engine/platform/sdk/desktop_sdk.h"
+#include "engine/platform/sdk/events_file.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_checkpoint.h"
 #include "engine/prefs/prefs_location.h"
 #include "game/flow/game_start.h"
+#include "kit/utils/kite_services.h"
 
 namespace app {
 
@@ -37,6 +40,31 @@ bool WriteDump(const engine::Engine& engine, const std::string& path) {
     }
     file << engine::DumpState(engine).dump(2) << "\n";
     return static_cast<bool>(file);
+}
+
+// The outside-SDK stand-ins, writing their events to --events PATH (default: beside the
+// preference store in the user's data folder).
+bool InstallSdk(engine::Engine& engine, const Options& options) {
+    std::string error;
+    engine::sdk::DesktopSdkOptions sdkOptions;
+    sdkOptions.eventsPath = options.eventsPath;
+    sdkOptions.controllerRumble = !options.headless;
+    if (sdkOptions.eventsPath.empty()) {
+        std::optional<std::string> path = engine::sdk::DefaultEventsPath(&error);
+        if (!path) {
+            std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+            return false;
+        }
+        sdkOptions.eventsPath = *path;
+    }
+    std::optional<engine::sdk::SdkBackends> backends =
+        engine::sdk::MakeDesktopSdk(sdkOptions, engine.time, &error);
+    if (!backends) {
+        std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+        return false;
+    }
+    engine.AddModule<engine::sdk::SdkServices>(std::move(*backends));
+    return true;
 }
 
 }  // namespace
@@ -73,6 +101,9 @@ int Run(const Options& options) {
     }
     engine.prefs = &prefs;
     engine.AddModule<engine::PrefsCheckpoint>();
+    if (!InstallSdk(engine, options))
+        return 1;
+    Kite::ServicesBinding kite(engine);  // the kit's static code works on this run
 
     if (!engine.scenes.LoadBuildOrder(&error)) {
         std::fprintf(stderr, "cranequay: %s\n", error.c_str());

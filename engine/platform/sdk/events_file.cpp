@@ -1,0 +1,66 @@
+#include "engine/platform/sdk/events_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_location.h"
+
+namespace engine::sdk {
+
+std::shared_ptr<EventsFile> EventsFile::Open(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        *error = "the events file path is empty: give --events PATH";
+        return nullptr;
+    }
+    if (!EnsureFolderFor(path, error))
+        return nullptr;
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (file == nullptr) {
+        *error = "cannot open the events file '" + path + "' for writing (" + std::strerror(errno) +
+                 "): give a writable path with --events PATH";
+        return nullptr;
+    }
+    return std::shared_ptr<EventsFile>(new EventsFile(file, path));
+}
+
+EventsFile::~EventsFile() {
+    std::fclose(_file);
+}
+
+std::string EventsFile::LineOf(const SdkRecord& record) {
+    OrderedJson line = {{"backend", record.backend},
+                        {"event", record.name},
+                        {"values", record.values},
+                        {"time", record.time}};
+    return line.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+void EventsFile::Write(const SdkRecord& record) {
+    if (record.kind == RecordKind::Call) {
+        std::string text = "[SDK] " + record.backend + "." + record.name;
+        if (!record.values.empty())
+            text += " " + record.values.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+        Debug::Log(text);
+        return;
+    }
+    std::string line = LineOf(record);
+    line += '\n';
+    bool ok = std::fwrite(line.data(), 1, line.size(), _file) == line.size();
+    ok = std::fflush(_file) == 0 && ok;
+    if (!ok && !_failed) {
+        _failed = true;  // say it once; the game goes on without its events file
+        Debug::LogError("cannot write to the events file '" + _path + "' (" + std::strerror(errno) +
+                        "); later events are lost");
+    }
+}
+
+std::optional<std::string> DefaultEventsPath(std::string* error) {
+    std::optional<std::string> prefs = DefaultPrefsPath(error);
+    if (!prefs)
+        return std::nullopt;
+    return (std::filesystem::path(*prefs).parent_path() / "events.jsonl").string();
+}
+
+}  // namespace engine::sdk

@@ -1,0 +1,140 @@
+#include "kit/analytics/af_helper.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/type_of.h"
+#include "engine/data/resources.h"
+#include "engine/platform/sdk/sdk_services.h"
+#include "kit/data/af_settings.h"
+#include "kit/utils/custom_debug.h"
+#include "kit/utils/number_text.h"
+
+namespace Game::Scripts::Analytics {
+
+using engine::sdk::EventValues;
+using Kite::CustomDebug;
+
+const EventValues AFHelper::_emptyDict;
+
+engine::sdk::Attribution* AFHelper::Sdk(std::string_view caller) const {
+    auto* sdk = GetEngine().GetModule<engine::sdk::SdkServices>();
+    if (sdk == nullptr) {
+        CustomDebug::LogError(std::string(caller) +
+                              ": the run has no outside SDKs (engine::sdk::SdkServices); "
+                              "nothing is sent to attribution");
+        return nullptr;
+    }
+    return &sdk->GetAttribution();
+}
+
+void AFHelper::Send(std::string_view eventName, const EventValues& values) const {
+    if (engine::sdk::Attribution* sdk = Sdk("AFHelper"))
+        sdk->SendEvent(eventName, values);
+}
+
+void AFHelper::OnAwakened() {
+    Singleton<AFHelper>::OnAwakened();
+    engine::sdk::Attribution* sdk = Sdk("AFHelper start-up");
+    if (sdk == nullptr)
+        return;
+    auto* settings = GetEngine().GetResources().Load<Data::AFSettings>(_afSettings);
+    if (settings == nullptr) {
+        CustomDebug::LogError("AFHelper: the attribution settings asset '" + _afSettings +
+                              "' could not be loaded; the attribution SDK is not started");
+        return;
+    }
+    if (std::vector<std::string> problems = settings->Problems(); !problems.empty()) {
+        for (const std::string& problem : problems)
+            CustomDebug::LogError("AFHelper: " + problem + "; the attribution SDK is not started");
+        return;
+    }
+    sdk->SetIsDebug(settings->IsDebug());
+    sdk->InitSdk(settings->DevKey(), settings->IphoneAppId(), this);
+
+    engine::sdk::PurchaseConnectorSettings connector;
+    connector.sandbox = true;
+    connector.autoLogSubscriptions = true;
+    connector.autoLogInAppPurchases = true;
+    connector.validationNotifications = true;
+    sdk->ConfigurePurchaseConnector(connector);
+    sdk->BuildPurchaseConnector();
+    sdk->StartObservingTransactions();
+
+    sdk->StartSdk();
+}
+
+void AFHelper::OnDestroy() {
+    // The SDK outlives scene objects: it must not call back into a destroyed helper.
+    if (auto* sdk = GetEngine().GetModule<engine::sdk::SdkServices>();
+        sdk != nullptr && sdk->GetAttribution().Listener() == this)
+        sdk->GetAttribution().SetListener(nullptr);
+}
+
+void AFHelper::SendDesignEvent(std::string_view key) {
+    CustomDebug::Log("AFHelper->Event: " + std::string(key));
+    Send(key, _emptyDict);
+}
+
+void AFHelper::SendPurchaseEvent(const StoreProduct& product, bool /*isFirstBuy*/) {
+    EventValues values = {
+        {std::string(RevenueArg), Kite::DoubleText(product.localizedPrice)},
+        {std::string(ContentIdArg), product.id},
+        {std::string(CurrencyArg), product.isoCurrencyCode},
+        {std::string(OrderIdArg), product.transactionId},
+        {std::string(ReceiptIdArg), product.receipt},
+    };
+    if (product.payoutQuantity)
+        values.emplace_back(std::string(QuantityArg), Kite::DoubleText(*product.payoutQuantity));
+    Send(Purchase, values);
+}
+
+void AFHelper::SendCheckoutInitializedEvent(std::string_view contentId) {
+    const StoreProduct* product = productLookup ? productLookup(contentId) : nullptr;
+    if (product == nullptr) {
+        CustomDebug::LogError("Product '" + std::string(contentId) + "' not find.");
+        return;
+    }
+    EventValues values = {
+        {std::string(PriceArg), Kite::DoubleText(product->localizedPrice)},
+        {std::string(ContentIdArg), std::string(contentId)},
+        {std::string(CurrencyArg), product->isoCurrencyCode},
+    };
+    if (product->payoutQuantity)
+        values.emplace_back(std::string(QuantityArg), Kite::DoubleText(*product->payoutQuantity));
+    Send(CheckoutInit, values);
+}
+
+void AFHelper::SendRegistrationCompleteEvent(std::string_view providerId) {
+    Send(RegisterEvent, {{std::string(RegisterArg), std::string(providerId)}});
+}
+
+void AFHelper::SendLoginCompleteEvent() {
+    Send(LoginEvent, _emptyDict);
+}
+
+void AFHelper::SendProgressionEvent(std::string_view key, engine::sdk::ProgressionStatus status) {
+    Send(key, {{std::string(Status), engine::sdk::NameOf(status)}});
+}
+
+void AFHelper::onConversionDataSuccess(const std::string& conversionData) {
+    if (auto* sdk = Sdk("AFHelper"))
+        sdk->Log("didReceiveConversionData", conversionData);
+}
+
+void AFHelper::onConversionDataFail(const std::string& error) {
+    if (auto* sdk = Sdk("AFHelper"))
+        sdk->Log("didReceiveConversionDataWithError", error);
+}
+
+void AFHelper::onAppOpenAttribution(const std::string& attributionData) {
+    if (auto* sdk = Sdk("AFHelper"))
+        sdk->Log("onAppOpenAttribution", attributionData);
+}
+
+void AFHelper::onAppOpenAttributionFailure(const std::string& error) {
+    if (auto* sdk = Sdk("AFHelper"))
+        sdk->Log("onAppOpenAttributionFailure", error);
+}
+
+}  // namespace Game::Scripts::Analytics
+
+CQ_REGISTER_COMPONENT(Game::Scripts::Analytics::AFHelper)

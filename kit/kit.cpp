@@ -1,1 +1,0 @@
-// The in-house kit's sources live beside this file.
