@@ -1,0 +1,74 @@
+// The event system: turns this frame's pointers into pointer events. For each pointer the
+// topmost raycast target of the UI (canvases by sort order, later siblings on top) gets
+// the press; where no UI is hit, the world picker (a ray into the physics world) may name
+// a world object, whose components get the same events. UI over the world therefore
+// blocks world touches. Per pointer:
+//
+//   down    OnPointerDown on the first object (from the one hit, up its parents) that
+//           handles it; the first drag handler gets OnInitializePotentialDrag
+//   move    past dragThreshold pixels: OnBeginDrag, then OnDrag every frame it moves; a
+//           press on another object than the dragged one gets its OnPointerUp and no click
+//   up      OnPointerUp, OnPointerClick if it is released over the pressed object, and
+//           OnEndDrag
+//
+// Runs at the start of every frame, before Start and Update; allocates nothing.
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+
+#include "engine/core/input.h"
+#include "engine/ui/pointer_events.h"
+
+namespace engine {
+
+class UiSystem;
+
+// Finds the world object under a screen point. The physics layer installs one that casts
+// the main camera's ray (UiSystem::Events().SetWorldPicker).
+class WorldPicker {
+  public:
+    virtual ~WorldPicker() = default;
+    virtual bool Pick(glm::vec2 screenPoint, WorldPointerHit* hit) = 0;
+};
+
+class EventSystem {
+  public:
+    explicit EventSystem(UiSystem& ui) : _ui(ui) {}
+
+    float dragThreshold = 10;  // pixels a pointer moves before a drag begins
+
+    void SetWorldPicker(WorldPicker* picker) { _picker = picker; }
+    WorldPicker* GetWorldPicker() const { return _picker; }
+
+    // True when the pointer (-1: the primary pointer) is over a UI element that catches
+    // pointers.
+    bool IsPointerOverUI(int pointerId = -1) const;
+    // The pointer is held and its press went to the UI (not the world).
+    bool IsPointerPressingUI(int pointerId) const;
+    // Event data of a held pointer, or nullptr.
+    const PointerEventData* Current(int pointerId) const;
+
+    void Process(const Input& input);
+
+  private:
+    struct PointerState {
+        bool active = false;
+        PointerEventData data;
+        Ref<GameObject> drag;
+        bool eligibleForClick = false;
+        bool pressOverUI = false;
+    };
+    PointerState* Slot(int pointerId, bool create);
+    const PointerState* Slot(int pointerId) const;
+    GameObject* TargetAt(glm::vec2 position, bool* overUI, WorldPointerHit* world) const;
+    void Press(PointerState& state, const Pointer& pointer);
+    void Move(PointerState& state, const Pointer& pointer);
+    void Release(PointerState& state, const Pointer& pointer);
+
+    UiSystem& _ui;
+    WorldPicker* _picker = nullptr;
+    std::array<PointerState, Input::kMaxPointers> _pointers{};
+};
+
+}  // namespace engine

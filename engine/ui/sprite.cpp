@@ -1,0 +1,46 @@
+// The sprite catalogue: named sprites with stable addresses.
+#include "engine/ui/sprite.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+const Sprite& SpriteCatalog::Add(Sprite sprite) {
+    ++_version;
+    std::string name = sprite.name;
+    auto [it, added] = _sprites.insert_or_assign(std::move(name), std::move(sprite));
+    return it->second;
+}
+
+void SpriteCatalog::Remove(std::string_view name) {
+    auto it = _sprites.find(name);
+    if (it != _sprites.end()) {
+        _sprites.erase(it);
+        ++_version;
+    }
+}
+
+const Sprite* SpriteCatalog::Find(std::string_view name) const {
+    auto it = _sprites.find(name);
+    return it != _sprites.end() ? &it->second : nullptr;
+}
+
+std::string SpriteCatalog::Suggest(std::string_view name) const {
+    // Names sharing the longest prefix with NAME, at most three.
+    std::vector<std::pair<size_t, const std::string*>> scored;
+    for (const auto& [key, sprite] : _sprites) {
+        size_t common = 0;
+        while (common < key.size() && common < name.size() && key[common] == name[common])
+            ++common;
+        scored.emplace_back(common, &key);
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out;
+    for (size_t i = 0; i < scored.size() && i < 3; ++i)
+        out += (i == 0 ? "" : ", ") + *scored[i].second;
+    return out;
+}
+
+}  // namespace engine

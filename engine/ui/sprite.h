@@ -1,0 +1,39 @@
+// Sprites: named pictures the UI draws. The icon set and loaded images put them into the
+// UI system's catalogue; images name them ("sprite": "button_frame").
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct Sprite {
+    std::string name;
+    glm::vec2 size{0};              // pixels of the picture: the native size of an image
+    glm::vec4 border{0};            // nine-slice borders in pixels: left, bottom, right, top
+    glm::vec4 uv{0, 0, 1, 1};       // u0, v0 (top), u1, v1 (bottom) within the texture
+    const void* texture = nullptr;  // the renderer's texture; null draws flat colour
+};
+
+class SpriteCatalog {
+  public:
+    // Adds or replaces the sprite under its name. Pointers from Find stay valid until the
+    // sprite is removed.
+    const Sprite& Add(Sprite sprite);
+    void Remove(std::string_view name);
+    const Sprite* Find(std::string_view name) const;
+    size_t Count() const { return _sprites.size(); }
+    // A few known names near NAME, for error messages.
+    std::string Suggest(std::string_view name) const;
+    // Bumped on every change, so images re-resolve their sprite.
+    int Version() const { return _version; }
+
+  private:
+    std::map<std::string, Sprite, std::less<>> _sprites;
+    int _version = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// The UI system: an engine module that owns the screen UI's shared state and runs it in
+// the frame loop.
+//
+//   frame start  layout pass (canvases fit the screen, groups place children, rects
+//                follow their parents), then the event system handles this frame's pointers
+//   render       layout pass again (after Update and tweens moved things), then the draw
+//                list is rebuilt, canvases in sort order, each tree parents first
+//
+// It also holds the services the widgets use: the sprite catalogue, the text measurer, the
+// main camera's screen projection and the event system with its world picker.
+// Nothing here allocates in a steady frame.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_module.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text_measure.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class GameObject;
+class Graphic;
+class RectTransform;
+class ScreenProjection;
+
+struct UiHit {
+    Graphic* graphic = nullptr;
+    GameObject* object = nullptr;
+};
+
+class UiSystem final : public EngineModule {
+  public:
+    // The engine's UI system, added on first use.
+    static UiSystem& Of(Engine& engine);
+
+    UiSystem();
+    ~UiSystem() override;
+
+    SpriteCatalog sprites;
+
+    TextMeasurer& Measurer() { return *_measurer; }
+    // Null returns to the approximate measurer. Not owned.
+    void SetTextMeasurer(TextMeasurer* measurer);
+    ScreenProjection* Projection() const { return _projection; }
+    void SetScreenProjection(ScreenProjection* projection) { _projection = projection; }
+    EventSystem& Events() { return _events; }
+    const EventSystem& Events() const { return _events; }
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    // Enabled root canvases, lowest sort order first.
+    const std::vector<Canvas*>& Canvases() const { return _canvases; }
+
+    // Lays every canvas out now (also what "force the layout to update" calls).
+    void UpdateLayout();
+    // The topmost raycast target under SCREENPOINT, if any.
+    bool Raycast(glm::vec2 screenPoint, UiHit* hit) const;
+    void BuildDrawList();
+    const UiDrawList& DrawList() const { return _drawList; }
+
+    void OnFrameStart() override;
+    void OnRender() override;
+
+  private:
+    void SortCanvases();
+    void LayoutTree(RectTransform& rect);
+    bool RaycastTree(GameObject& object, glm::vec2 point, GroupState above, UiHit* hit) const;
+    void DrawTree(GameObject& object, GroupState above, UiRect clip, bool clipped);
+
+    ApproximateTextMeasurer _approximate;
+    TextMeasurer* _measurer = &_approximate;
+    ScreenProjection* _projection = nullptr;
+    EventSystem _events{*this};
+    std::vector<Canvas*> _canvases;
+    UiDrawList _drawList;
+};
+
+}  // namespace engine
