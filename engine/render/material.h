@@ -1,0 +1,55 @@
+// How a surface looks: a plain settings struct the renderer reads. Materials are shared
+// (std::shared_ptr) between renderers; changing one changes every surface that uses it,
+// and draws are batched by material.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+enum class Shading {
+    Lit,     // directional light, ambient, point/spot lights, shadows, fog
+    Unlit,   // base colour and texture only (still fogged)
+    Skybox,  // a sky gradient, used as the render settings' skybox
+};
+
+std::string_view ShadingName(Shading shading);
+std::optional<Shading> ShadingFromName(std::string_view name);
+
+struct Material {
+    std::string name;
+    Shading shading = Shading::Lit;
+    glm::vec4 color{1, 1, 1, 1};       // base colour (0..1 as authored), alpha when transparent
+    std::shared_ptr<Texture> texture;  // multiplied with the colour; none = white
+    glm::vec2 textureScale{1, 1};      // tiling of the texture coordinates
+    glm::vec4 emission{0, 0, 0, 0};    // added light: rgb colour, a unused (lights, screens)
+    bool transparent = false;          // alpha blended, drawn after opaque surfaces
+    bool doubleSided = false;          // no back-face culling (flags, thin panels)
+    bool castShadows = true;
+    bool receiveShadows = true;
+    float smoothness = 0.2f;  // 0 = matte, 1 = a tight highlight
+
+    // Skybox shading: the gradient from below the horizon, through it, to the zenith.
+    glm::vec4 skyTop{0.36f, 0.62f, 0.92f, 1};
+    glm::vec4 skyHorizon{0.80f, 0.88f, 0.95f, 1};
+    glm::vec4 skyBottom{0.55f, 0.60f, 0.62f, 1};
+    float skyExponent = 0.6f;  // how quickly the horizon colour gives way to the top
+
+    static std::shared_ptr<Material> Make(std::string name, glm::vec4 color,
+                                          Shading shading = Shading::Lit) {
+        auto m = std::make_shared<Material>();
+        m->name = std::move(name);
+        m->color = color;
+        m->shading = shading;
+        return m;
+    }
+};
+
+}  // namespace engine
