@@ -20,14 +20,15 @@ void DrawList::Clear() {
     _indices.clear();
 }
 
-void DrawList::AddMesh(const GpuMesh& mesh, Material& material, const glm::mat4& model) {
+void DrawList::AddMesh(const GpuMesh& mesh, Material& material, const glm::mat4& model,
+                       bool castShadows) {
     const Bounds& bounds = mesh.LocalBounds();
     glm::vec3 center = glm::vec3(model * glm::vec4(bounds.Center(), 1));
     // The largest axis scale bounds the sphere under any rotation.
     float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                             glm::length(glm::vec3(model[2]))});
     float radius = glm::length(bounds.Extents()) * scale;
-    _meshes.push_back({&mesh, &material, model, glm::vec4(center, radius)});
+    _meshes.push_back({&mesh, &material, model, glm::vec4(center, radius), castShadows});
 }
 
 DynamicVertex* DrawList::AddDynamic(Material& material, int vertexCount, int indexCount,

@@ -29,6 +29,7 @@ struct MeshDraw {
     Material* material = nullptr;
     glm::mat4 model{1};
     glm::vec4 sphere{0};  // world bounding sphere: centre, radius
+    bool castShadows = true;
 };
 
 struct DynamicDraw {
@@ -46,7 +47,8 @@ class DrawList {
     void Clear();
 
     // The mesh and material must live until the frame is drawn.
-    void AddMesh(const GpuMesh& mesh, Material& material, const glm::mat4& model);
+    void AddMesh(const GpuMesh& mesh, Material& material, const glm::mat4& model,
+                 bool castShadows = true);
 
     // Reserves room for dynamic geometry drawn with `material` and returns its first
     // vertex. The caller fills `vertexCount` vertices and `indexCount` indices (at

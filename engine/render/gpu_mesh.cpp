@@ -22,6 +22,7 @@ void GpuMesh::Release() {
 
 void GpuMesh::Upload(const MeshData& data) {
     Release();
+    _generation = gl::ContextGeneration();
     _bounds = data.ComputeBounds();
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);

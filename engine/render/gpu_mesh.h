@@ -43,6 +43,7 @@ class GpuMesh {
     GLuint _indexBuffer = 0;
     GLsizei _indexCount = 0;
     Bounds _bounds;
+    unsigned _generation = 0;  // the GL context the buffers belong to
 };
 
 }  // namespace engine

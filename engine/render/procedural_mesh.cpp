@@ -275,34 +275,7 @@ MeshData Plane(float halfX, float halfZ, int steps) {
     return mesh;
 }
 
-constexpr std::array<std::pair<MeshShape, std::string_view>, 8> kShapeNames = {{
-    {MeshShape::Box, "Box"},
-    {MeshShape::RoundedBox, "RoundedBox"},
-    {MeshShape::Cylinder, "Cylinder"},
-    {MeshShape::Sphere, "Sphere"},
-    {MeshShape::Capsule, "Capsule"},
-    {MeshShape::Cone, "Cone"},
-    {MeshShape::Wedge, "Wedge"},
-    {MeshShape::Plane, "Plane"},
-}};
-
 }  // namespace
-
-std::string_view MeshShapeName(MeshShape shape) {
-    for (const auto& [value, name] : kShapeNames) {
-        if (value == shape)
-            return name;
-    }
-    return "?";
-}
-
-std::optional<MeshShape> MeshShapeFromName(std::string_view name) {
-    for (const auto& [value, text] : kShapeNames) {
-        if (text == name)
-            return value;
-    }
-    return std::nullopt;
-}
 
 MeshData BuildShape(MeshShape shape, const ShapeParams& params) {
     glm::vec3 half = glm::max(params.size, glm::vec3(kMinSize)) * 0.5f;

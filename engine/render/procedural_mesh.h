@@ -4,8 +4,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-#include <optional>
-#include <string_view>
+#include <utility>
 
 #include "engine/render/mesh_data.h"
 
@@ -13,8 +12,17 @@ namespace engine {
 
 enum class MeshShape { Box, RoundedBox, Cylinder, Sphere, Capsule, Cone, Wedge, Plane };
 
-std::string_view MeshShapeName(MeshShape shape);
-std::optional<MeshShape> MeshShapeFromName(std::string_view name);
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<MeshShape> {
+    static constexpr std::pair<MeshShape, const char*> values[] = {
+        {MeshShape::Box, "Box"},           {MeshShape::RoundedBox, "RoundedBox"},
+        {MeshShape::Cylinder, "Cylinder"}, {MeshShape::Sphere, "Sphere"},
+        {MeshShape::Capsule, "Capsule"},   {MeshShape::Cone, "Cone"},
+        {MeshShape::Wedge, "Wedge"},       {MeshShape::Plane, "Plane"},
+    };
+};
 
 // What a shape is built from. Not every shape reads every field:
 //   Box, Wedge       size (x, y, z). The wedge's top slopes from the bottom at -Z up to

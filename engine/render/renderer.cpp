@@ -48,7 +48,10 @@ bool IsLit(const Material& m) {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    static uint64_t next = 1;
+    _instanceId = next++;
+}
 
 Renderer::~Renderer() {
     if (gl::ContextGeneration() == 0)
@@ -290,7 +293,8 @@ void Renderer::BindMaterial(const WorldProgram& p, Material& material, bool shad
     glUniform4fv(p.color, 1, glm::value_ptr(material.color));
     glUniform3f(p.emission, material.emission.r, material.emission.g, material.emission.b);
     glUniform2fv(p.textureScale, 1, glm::value_ptr(material.textureScale));
-    Texture* texture = material.texture ? material.texture.get() : Texture::White().get();
+    Texture* texture =
+        material.texture.Get() != nullptr ? material.texture.Get() : Texture::White().get();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->Handle());
     if (p.lit) {
@@ -312,7 +316,7 @@ void Renderer::BindMaterial(const WorldProgram& p, Material& material, bool shad
 }
 
 void Renderer::DrawSky(const CameraView& view, const Environment& env) {
-    const Material* sky = env.skybox.get();
+    const Material* sky = env.skybox.Get();
     if (sky == nullptr || sky->shading != Shading::Skybox || !_sky.IsValid())
         return;
     glDisable(GL_DEPTH_TEST);
@@ -437,7 +441,7 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     _casters.clear();
     for (uint32_t i = 0; i < meshes.size(); ++i) {
         const MeshDraw& d = meshes[i];
-        if (d.material->castShadows && !d.material->transparent && IsLit(*d.material)) {
+        if (d.castShadows && !d.material->transparent && IsLit(*d.material)) {
             _casters.push_back({i, 0, 0, false});
         }
         if (!SphereVisible(planes, d.sphere)) {
@@ -546,9 +550,9 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     switch (view.clear) {
         case ClearMode::Skybox: {
             glm::vec4 sky = environment.skyColor;
-            if (environment.skybox && environment.skybox->shading != Shading::Skybox) {
-                sky = environment.skybox->color;
-            }
+            const Material* skybox = environment.skybox.Get();
+            if (skybox != nullptr && skybox->shading != Shading::Skybox)
+                sky = skybox->color;
             glClearColor(sky.r, sky.g, sky.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             DrawSky(view, environment);

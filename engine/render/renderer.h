@@ -49,6 +49,9 @@ class Renderer {
     // shows; Init returns false (with the reason) only when nothing can be drawn at all.
     bool Init(const RendererSettings& settings, std::string* error);
     bool IsReady() const { return _ready; }
+    // Different for every renderer made in the process, so cached GPU objects notice a
+    // new renderer even at a reused address.
+    uint64_t InstanceId() const { return _instanceId; }
 
     // Shared GPU mesh of a procedural shape (built once per distinct shape and size).
     const GpuMesh& ShapeMesh(MeshShape shape, const ShapeParams& params);
@@ -108,6 +111,7 @@ class Renderer {
     void BindInstances(uint32_t first);
     void UploadDynamic(const DrawList& list);
 
+    uint64_t _instanceId;
     bool _ready = false;
     bool _usingErrorProgram = false;
     RendererSettings _settings;

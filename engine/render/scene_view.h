@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <utility>
 
 #include "engine/render/camera_math.h"
 #include "engine/render/material.h"
@@ -18,6 +19,28 @@ enum class ClearMode {
     SolidColor,  // the camera's background colour
     DepthOnly,   // keep colour, clear depth: a camera drawn over another
     Nothing,
+};
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<ClearMode> {
+    static constexpr std::pair<ClearMode, const char*> values[] = {
+        {ClearMode::Skybox, "Skybox"},
+        {ClearMode::SolidColor, "SolidColor"},
+        {ClearMode::DepthOnly, "Depth"},
+        {ClearMode::Nothing, "Nothing"},
+    };
+};
+template <>
+struct EnumNames<FogMode> {
+    static constexpr std::pair<FogMode, const char*> values[] = {
+        {FogMode::Linear, "Linear"},
+        {FogMode::Exponential, "Exponential"},
+        {FogMode::ExponentialSquared, "ExponentialSquared"},
+    };
 };
 
 struct CameraView {
@@ -48,11 +71,9 @@ struct LocalLight {
     float spotAngle = 45;  // full cone angle, degrees
 };
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
-
 struct Environment {
     // Sky: the skybox material's gradient when set (Shading::Skybox), else a flat colour.
-    std::shared_ptr<Material> skybox;
+    MaterialRef skybox;
     glm::vec4 skyColor{0.55f, 0.75f, 0.95f, 1};
     // Ambient light: the sky colour from above, the ground colour from below, mixed by
     // the surface's facing (a flat ambient when both are equal).

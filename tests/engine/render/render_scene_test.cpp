@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-using testing::GlTest;
+using cqtest::GlTest;
 
 struct Scene {
     std::shared_ptr<Material> ground = Material::Make("ground", {0.45f, 0.47f, 0.42f, 1});
@@ -67,28 +67,17 @@ class RenderSceneTest : public GlTest {
     }
 };
 
-int DistinctColors(const Image& image) {
-    std::set<uint32_t> colors;
-    for (size_t i = 0; i < image.pixels.size(); i += 4) {
-        colors.insert(image.pixels[i] | image.pixels[i + 1] << 8 | image.pixels[i + 2] << 16);
-    }
-    return static_cast<int>(colors.size());
-}
-
-int Difference(glm::u8vec4 a, glm::u8vec4 b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
+using cqtest::ColorDistance;
+using cqtest::DistinctColors;
 
 TEST_F(RenderSceneTest, DrawsSkyGroundAndObjects) {
     Scene scene;
     Image image = Draw(scene);
-    if (const char* out = std::getenv("CQ_TEST_SCREENSHOTS")) {
-        WritePng(std::string(out) + "/render_scene.png", image, nullptr);
-    }
+    cqtest::KeepPicture(image, "render_scene");
     EXPECT_GT(DistinctColors(image), 500);
     glm::u8vec4 sky = image.At(width / 2, 10);
     glm::u8vec4 ground = image.At(10, height - 10);
-    EXPECT_GT(Difference(sky, ground), 60) << "sky and ground look alike";
+    EXPECT_GT(ColorDistance(sky, ground), 60) << "sky and ground look alike";
     // The sky is the gradient's top colour, bluish.
     EXPECT_GT(sky.b, sky.r);
     // Somewhere the red boxes show up clearly red.
@@ -109,9 +98,7 @@ TEST_F(RenderSceneTest, ShadowsDarkenTheGroundUnderObjects) {
     Image lit = Draw(scene);
     scene.lights.sun.shadows = false;
     Image unshadowed = Draw(scene);
-    if (const char* out = std::getenv("CQ_TEST_SCREENSHOTS")) {
-        WritePng(std::string(out) + "/render_shadow.png", lit, nullptr);
-    }
+    cqtest::KeepPicture(lit, "render_shadow");
     // Compare the ground just beside the ball, where its shadow falls.
     long darker = 0;
     for (size_t i = 0; i < lit.pixels.size(); i += 4) {

@@ -1,0 +1,42 @@
+// The application's frame loop over a backend: runs frames until the engine is asked to
+// quit or a frame or time limit is reached, then writes the screenshot (if one was asked
+// for) and sends the quit notice. The command line maps onto AppOptions:
+//
+//   --headless            headless = true
+//   --frames N            frames = N
+//   --seconds S           seconds = S (game time)
+//   --screenshot PATH     screenshotPath = PATH (a PNG of the last frame, also headless)
+//
+//   engine::AppOptions app;  app.headless = options.headless; ...
+//   int code = engine::RunApp(engine, app);   // 0, or 1 after a logged reason
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/platform/sdl_window.h"
+
+namespace engine {
+
+class Engine;
+class AppBackend;
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    std::string screenshotPath;
+    int screenshotSuperSize = 1;
+    WindowSettings window;
+    glm::vec2 headlessScreenSize{1080, 2340};
+    // A headless run without a limit stops after this many frames instead of running
+    // forever.
+    int headlessFrameCap = 600;
+};
+
+// Chooses the backend for the options and runs. Returns the process exit code.
+int RunApp(Engine& engine, const AppOptions& options);
+// Runs with a backend of the caller's choosing (tests).
+int RunApp(Engine& engine, AppBackend& backend, const AppOptions& options);
+
+}  // namespace engine

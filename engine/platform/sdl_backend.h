@@ -1,0 +1,37 @@
+// The desktop backend: an SDL window with its GL context, events through SdlInput, the
+// renderer started on the window, frames timed by the wall clock and presented with vsync.
+// F11 toggles fullscreen. The drawable size (pixels, high-DPI aware) is the engine's
+// screen size and follows the window when it is resized.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/platform/app_backend.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_window.h"
+
+namespace engine {
+
+class SdlBackend final : public AppBackend {
+  public:
+    explicit SdlBackend(WindowSettings settings = {}) : _settings(std::move(settings)) {}
+
+    bool Init(Engine& engine, std::string* error) override;
+    float NewFrame(Engine& engine) override;
+    void Render(Engine& engine) override;
+    void Shutdown(Engine& engine) override;
+
+    SdlWindow* Window() const { return _window.get(); }
+    SdlInput& Input() { return _input; }
+    int FramesPresented() const { return _presented; }
+
+  private:
+    WindowSettings _settings;
+    std::unique_ptr<SdlWindow> _window;
+    SdlInput _input;
+    uint64_t _lastCounter = 0;
+    int _presented = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// SpriteRenderer component: one quad per sprite per frame.
+#include "engine/render/sprite_renderer.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/type_of.h"
+#include "engine/render/render_module.h"
+
+namespace engine {
+
+CQ_REGISTER_COMPONENT(SpriteRenderer)
+
+void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
+    r.Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("size", &SpriteRenderer::size)
+        .Field("billboard", &SpriteRenderer::billboard)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("material", &SpriteRenderer::material);
+}
+
+void SpriteRenderer::Awake() {
+    _module = &GetEngine().GetOrAddModule<RenderModule>();
+    _module->Assets().Resolve(sprite);
+    if (!material.IsEmpty()) {
+        _module->Assets().Resolve(material, GetEngine().GetResources(), nullptr,
+                                  "SpriteRenderer on '" + gameObject->Path() + "'");
+    }
+    if (sprite.IsEmpty()) {
+        Debug::LogError(
+            Format("SpriteRenderer on '{0}' has no sprite; it draws nothing until "
+                   "one is set",
+                   gameObject->Path()));
+    }
+}
+
+void SpriteRenderer::OnEnable() {
+    _module->Register(*this);
+}
+void SpriteRenderer::OnDisable() {
+    _module->Unregister(*this);
+}
+
+glm::vec2 SpriteRenderer::WorldSize() const {
+    if (size.x > 0 && size.y > 0)
+        return size;
+    const Sprite* s = sprite.Get();
+    if (s == nullptr || !(s->pixelsPerUnit > 0))
+        return {1, 1};
+    return s->Size() / s->pixelsPerUnit;
+}
+
+void SpriteRenderer::AppendGeometry(const glm::quat& cameraRotation, DrawList& list) {
+    if (sprite.sprite == nullptr && !sprite.name.empty())
+        _module->Assets().Resolve(sprite);
+    const Sprite* s = sprite.Get();
+    if (s == nullptr)
+        return;
+    Material* drawWith = material.Get();
+    if (drawWith == nullptr) {
+        drawWith = &_module->SpriteMaterial(s->texture != nullptr ? s->texture : Texture::White());
+    }
+    glm::vec2 extent = WorldSize();
+    glm::vec3 scale = transform->LossyScale();
+    glm::vec3 right, up, facing;
+    if (billboard) {
+        right = cameraRotation * glm::vec3(1, 0, 0);
+        up = cameraRotation * glm::vec3(0, 1, 0);
+        facing = -(cameraRotation * glm::vec3(0, 0, 1));
+    } else {
+        glm::quat rotation = transform->Rotation();
+        right = rotation * glm::vec3(1, 0, 0);
+        up = rotation * glm::vec3(0, 1, 0);
+        facing = -(rotation * glm::vec3(0, 0, 1));
+    }
+    right *= extent.x * scale.x;
+    up *= extent.y * scale.y;
+    // The pivot (0..1 across the sprite) sits on the object's position.
+    glm::vec3 origin = transform->Position() - right * s->pivot.x - up * s->pivot.y;
+    glm::vec4 uv = s->Uv();
+    float u0 = flipX ? uv.z : uv.x, u1 = flipX ? uv.x : uv.z;
+    float vTop = flipY ? uv.w : uv.y, vBottom = flipY ? uv.y : uv.w;
+    glm::u8vec4 tint = PackColor(color);
+    uint32_t* indices = nullptr;
+    uint32_t base = 0;
+    DynamicVertex* v =
+        list.AddDynamic(*drawWith, 4, 6, &indices, &base, origin + (right + up) * 0.5f);
+    // Texture rows run top down; vertex coordinates have v up (as meshes do).
+    v[0] = {origin, facing, {u0, 1 - vBottom}, tint};
+    v[1] = {origin + right, facing, {u1, 1 - vBottom}, tint};
+    v[2] = {origin + right + up, facing, {u1, 1 - vTop}, tint};
+    v[3] = {origin + up, facing, {u0, 1 - vTop}, tint};
+    const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    std::copy(quad, quad + 6, indices);
+}
+
+}  // namespace engine
