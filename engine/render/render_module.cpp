@@ -299,7 +299,7 @@ void RenderModule::CaptureScreenshot(std::string path, int superSize) {
     _captures.push_back({std::move(path), superSize});
 }
 
-bool RenderModule::RenderToImage(int superSize, Image* out, std::string* error) {
+bool RenderModule::RenderToImage(int superSize, Bitmap* out, std::string* error) {
     if (_renderer == nullptr) {
         if (error != nullptr)
             *error = "there is no renderer in this run to draw with";
@@ -325,7 +325,7 @@ bool RenderModule::RenderToImage(int superSize, Image* out, std::string* error) 
 }
 
 bool RenderModule::SaveScreenshot(const std::string& path, int superSize, std::string* error) {
-    Image image;
+    Bitmap image;
     std::string reason;
     if (!RenderToImage(superSize, &image, &reason)) {
         if (error != nullptr)

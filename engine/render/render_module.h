@@ -81,7 +81,7 @@ class RenderModule final : public EngineModule {
     void CaptureScreenshot(std::string path, int superSize = 1);
     bool SaveScreenshot(const std::string& path, int superSize, std::string* error);
     // Draws the current state into a picture of the screen's size times `superSize`.
-    bool RenderToImage(int superSize, Image* out, std::string* error);
+    bool RenderToImage(int superSize, Bitmap* out, std::string* error);
 
     int FramesDrawn() const { return _framesDrawn; }
     const RenderStats& LastStats() const { return _lastStats; }

@@ -61,8 +61,8 @@ void RenderTarget::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
 }
 
-Image ReadFramebuffer(glm::ivec2 size) {
-    Image image(size.x, size.y);
+Bitmap ReadFramebuffer(glm::ivec2 size) {
+    Bitmap image(size.x, size.y);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     image.FlipVertically();

@@ -5,8 +5,8 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/render/bitmap.h"
 #include "engine/render/gl.h"
-#include "engine/render/image.h"
 
 namespace engine {
 
@@ -35,6 +35,6 @@ class RenderTarget {
 
 // Reads the currently bound framebuffer's colour into a picture (top row first), alpha
 // forced opaque.
-Image ReadFramebuffer(glm::ivec2 size);
+Bitmap ReadFramebuffer(glm::ivec2 size);
 
 }  // namespace engine

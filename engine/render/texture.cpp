@@ -7,13 +7,13 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name, TextureFilter filter,
-                                            TextureWrap wrap) {
+std::shared_ptr<Texture> Texture::FromBitmap(Bitmap image, std::string name, TextureFilter filter,
+                                             TextureWrap wrap) {
     std::shared_ptr<Texture> texture(new Texture());
     texture->_name = std::move(name);
     texture->_filter = filter;
     texture->_wrap = wrap;
-    texture->SetImage(std::move(image));
+    texture->SetBitmap(std::move(image));
     return texture;
 }
 
@@ -31,7 +31,7 @@ std::shared_ptr<Texture> Texture::AlphaTexture(int width, int height, std::strin
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureWrap wrap) {
-    Image image;
+    Bitmap image;
     std::string error;
     if (!ReadPng(path, &image, &error)) {
         Debug::LogErrorFormat(
@@ -41,17 +41,17 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureWrap wrap
             path, error);
         return MissingPattern(path);
     }
-    return FromImage(std::move(image), path, TextureFilter::Linear, wrap);
+    return FromBitmap(std::move(image), path, TextureFilter::Linear, wrap);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
     static const std::shared_ptr<Texture> white =
-        FromImage(Image(1, 1, {255, 255, 255, 255}), "white", TextureFilter::Nearest);
+        FromBitmap(Bitmap(1, 1, {255, 255, 255, 255}), "white", TextureFilter::Nearest);
     return white;
 }
 
 std::shared_ptr<Texture> Texture::MissingPattern(std::string name) {
-    Image image(8, 8);
+    Bitmap image(8, 8);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             bool on = ((x / 2) + (y / 2)) % 2 == 0;
@@ -59,7 +59,7 @@ std::shared_ptr<Texture> Texture::MissingPattern(std::string name) {
         }
     }
     auto texture =
-        FromImage(std::move(image), std::move(name), TextureFilter::Nearest, TextureWrap::Repeat);
+        FromBitmap(std::move(image), std::move(name), TextureFilter::Nearest, TextureWrap::Repeat);
     texture->_missing = true;
     return texture;
 }
@@ -75,7 +75,7 @@ void Texture::Release() {
     _generation = 0;
 }
 
-void Texture::SetImage(Image image) {
+void Texture::SetBitmap(Bitmap image) {
     _width = image.width;
     _height = image.height;
     _pending = std::move(image);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/bitmap.h"
 #include "engine/render/gl.h"
-#include "engine/render/image.h"
 
 namespace engine {
 
@@ -18,9 +18,9 @@ enum class TextureWrap { Clamp, Repeat };
 class Texture {
   public:
     // Takes the picture; nothing touches GL yet.
-    static std::shared_ptr<Texture> FromImage(Image image, std::string name = "",
-                                              TextureFilter filter = TextureFilter::Linear,
-                                              TextureWrap wrap = TextureWrap::Clamp);
+    static std::shared_ptr<Texture> FromBitmap(Bitmap image, std::string name = "",
+                                               TextureFilter filter = TextureFilter::Linear,
+                                               TextureWrap wrap = TextureWrap::Clamp);
     // Loads a PNG. On failure logs an error naming the file and why, and returns the
     // missing-texture checker (IsMissing() is then true) so the problem shows on screen.
     static std::shared_ptr<Texture> Load(const std::string& path,
@@ -45,7 +45,7 @@ class Texture {
 
     // Replaces the picture (same or different size). Used by the glyph atlas and by code
     // that draws its own icons.
-    void SetImage(Image image);
+    void SetBitmap(Bitmap image);
     // Updates part of the texture from RGBA rows (single-channel rows for an alpha
     // texture), in the CPU copy and, when uploaded, on the GPU. Row 0 is y.
     void UpdateRegion(int x, int y, int w, int h, const uint8_t* pixels);
@@ -64,7 +64,7 @@ class Texture {
     TextureWrap _wrap = TextureWrap::Clamp;
     bool _missing = false;
     bool _alpha = false;
-    Image _pending;  // the picture; kept for uploads into later contexts
+    Bitmap _pending;  // the picture; kept for uploads into later contexts
     GLuint _handle = 0;
     unsigned _generation = 0;
 };

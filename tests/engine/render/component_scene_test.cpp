@@ -54,7 +54,7 @@ class ComponentScene : public cqtest::RenderEngineTest {
 TEST_F(ComponentScene, DrawsWhatTheComponentsDescribe) {
     Build();
     engine.Step();
-    Image image = Picture();
+    Bitmap image = Picture();
     cqtest::KeepPicture(image, "component_scene");
     EXPECT_GT(cqtest::DistinctColors(image), 300);
     // The cube sits in the middle of the view.
@@ -80,13 +80,13 @@ TEST_F(ComponentScene, DrawsWhatTheComponentsDescribe) {
 TEST_F(ComponentScene, DisabledRenderersAndCulledLayersAreNotDrawn) {
     Build();
     engine.Step();
-    Image before = Picture();
+    Bitmap before = Picture();
     cube->SetEnabled(false);
-    Image without = Picture();
+    Bitmap without = Picture();
     cube->SetEnabled(true);
     cube->gameObject->SetLayer(8);
     camera->cullingMask = ~(1 << 8);
-    Image culled = Picture();
+    Bitmap culled = Picture();
     glm::vec3 c = camera->WorldToScreenPoint(cube->transform->Position());
     int x = static_cast<int>(c.x), y = before.height - 1 - static_cast<int>(c.y);
     EXPECT_GT(cqtest::ColorDistance(before.At(x, y), without.At(x, y)), 80);
@@ -111,7 +111,7 @@ TEST_F(ComponentScene, OwnMaterialLeavesTheSharedOneAlone) {
 TEST_F(ComponentScene, ScreenshotsScaleWithTheMultiplier) {
     Build();
     engine.Step();
-    Image twice;
+    Bitmap twice;
     std::string error;
     ASSERT_TRUE(module.RenderToImage(2, &twice, &error)) << error;
     EXPECT_EQ(twice.width, static_cast<int>(screen.x) * 2);

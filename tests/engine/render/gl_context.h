@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/sdl_window.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
 
@@ -31,13 +31,13 @@ inline std::unique_ptr<engine::SdlWindow> OpenTestWindow(int width, int height) 
 }
 
 // Writes the picture to $CQ_TEST_SCREENSHOTS/NAME.png when that folder is set, to look at.
-inline void KeepPicture(const engine::Image& image, const std::string& name) {
+inline void KeepPicture(const engine::Bitmap& image, const std::string& name) {
     if (const char* folder = std::getenv("CQ_TEST_SCREENSHOTS")) {
         engine::WritePng(std::string(folder) + "/" + name + ".png", image, nullptr);
     }
 }
 
-inline int DistinctColors(const engine::Image& image) {
+inline int DistinctColors(const engine::Bitmap& image) {
     std::set<uint32_t> colors;
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
         colors.insert(image.pixels[i] | image.pixels[i + 1] << 8 | image.pixels[i + 2] << 16);
@@ -90,8 +90,8 @@ class RenderEngineTest : public ::testing::Test {
         object->transform->SetPosition(position);
         return object;
     }
-    engine::Image Picture() {
-        engine::Image image;
+    engine::Bitmap Picture() {
+        engine::Bitmap image;
         std::string error;
         EXPECT_TRUE(module.RenderToImage(1, &image, &error)) << error;
         return image;

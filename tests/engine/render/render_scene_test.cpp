@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
 
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/render_target.h"
 #include "gl_context.h"
 
@@ -40,7 +40,7 @@ glm::mat4 At(glm::vec3 p, float yaw = 0) {
 
 class RenderSceneTest : public GlTest {
   protected:
-    Image Draw(Scene& scene) {
+    Bitmap Draw(Scene& scene) {
         Renderer& r = *renderer;
         const GpuMesh& plane = r.ShapeMesh(MeshShape::Plane, {{60, 0, 60}, 0, 1});
         const GpuMesh& box = r.ShapeMesh(MeshShape::RoundedBox, {{2, 2, 4}, 0.2f, 16});
@@ -72,7 +72,7 @@ using cqtest::DistinctColors;
 
 TEST_F(RenderSceneTest, DrawsSkyGroundAndObjects) {
     Scene scene;
-    Image image = Draw(scene);
+    Bitmap image = Draw(scene);
     cqtest::KeepPicture(image, "render_scene");
     EXPECT_GT(DistinctColors(image), 500);
     glm::u8vec4 sky = image.At(width / 2, 10);
@@ -95,9 +95,9 @@ TEST_F(RenderSceneTest, DrawsSkyGroundAndObjects) {
 TEST_F(RenderSceneTest, ShadowsDarkenTheGroundUnderObjects) {
     Scene scene;
     scene.lights.sun.direction = {0, -1, 0.0001f};  // straight down: shadow right below
-    Image lit = Draw(scene);
+    Bitmap lit = Draw(scene);
     scene.lights.sun.shadows = false;
-    Image unshadowed = Draw(scene);
+    Bitmap unshadowed = Draw(scene);
     cqtest::KeepPicture(lit, "render_shadow");
     // Compare the ground just beside the ball, where its shadow falls.
     long darker = 0;

@@ -1,5 +1,5 @@
 // PNG input and output over libpng's simplified API.
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
+Bitmap::Bitmap(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = fill.r;
@@ -19,12 +19,12 @@ Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     }
 }
 
-glm::u8vec4 Image::At(int x, int y) const {
+glm::u8vec4 Bitmap::At(int x, int y) const {
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Set(int x, int y, glm::u8vec4 color) {
+void Bitmap::Set(int x, int y, glm::u8vec4 color) {
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = color.r;
     p[1] = color.g;
@@ -32,7 +32,7 @@ void Image::Set(int x, int y, glm::u8vec4 color) {
     p[3] = color.a;
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> swap(row);
     for (int y = 0; y < height / 2; ++y) {
@@ -44,7 +44,7 @@ void Image::FlipVertically() {
     }
 }
 
-bool ReadPng(const std::string& path, Image* out, std::string* error) {
+bool ReadPng(const std::string& path, Bitmap* out, std::string* error) {
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
@@ -54,7 +54,7 @@ bool ReadPng(const std::string& path, Image* out, std::string* error) {
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
-    Image image;
+    Bitmap image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.pixels.resize(PNG_IMAGE_SIZE(png));
@@ -68,7 +68,7 @@ bool ReadPng(const std::string& path, Image* out, std::string* error) {
     return true;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const Bitmap& image, std::string* error) {
     if (image.IsEmpty()) {
         if (error != nullptr)
             *error = Format("cannot write PNG '{0}': the picture is empty", path);
