@@ -142,6 +142,15 @@ void PhysicsWorld::SetShapeLocalPose(ShapeId id, const glm::vec3& position,
     }
     if (RefuseWhileStepping("move a solid shape"))
         return;
+    BodySlot& body = _bodies[shape->body];
+    if (body.compound && shape->childIndex >= 0) {
+        // A child that moves within its body (a turning part): no rebuild, the centre of
+        // mass stays where the shapes put it last.
+        body.compound->updateChildTransform(shape->childIndex, body.frame.inverse() * local, true);
+        if (body.inWorld)
+            _world->updateSingleAabb(body.rigid.get());
+        return;
+    }
     RebuildBody(shape->body);
 }
 

@@ -84,7 +84,7 @@ struct BodyDesc {
     void* userData = nullptr;
 };
 
-struct RaycastHit {
+struct WorldRaycastHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;
@@ -94,7 +94,7 @@ struct RaycastHit {
     void* bodyUserData = nullptr;
 };
 
-struct ContactPoint {
+struct WorldContact {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};   // points from the event's shape B towards shape A
     float separation = 0.0f;  // negative while penetrating

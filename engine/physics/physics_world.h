@@ -138,12 +138,12 @@ class PhysicsWorld {
     int StepCount() const { return _stepCount; }
     bool IsStepping() const { return _stepping; }
     const std::vector<ContactEvent>& Events() const { return _events; }
-    const std::vector<ContactPoint>& Contacts() const { return _contacts; }
+    const std::vector<WorldContact>& Contacts() const { return _contacts; }
 
     // --- queries
     // The nearest shape hit along the ray within maxDistance whose layer is in layerMask.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 uint32_t layerMask, TriggerQuery triggers, RaycastHit* hit) const;
+                 uint32_t layerMask, TriggerQuery triggers, WorldRaycastHit* hit) const;
 
     // --- for sibling modules built on Bullet (vehicles)
     // Decides what a ray may hit: first whole Bullet objects, then single shapes.
@@ -235,7 +235,7 @@ class PhysicsWorld {
     std::vector<Pair> _pairs;
     std::vector<Pair> _previousPairs;
     std::vector<ContactEvent> _events;
-    std::vector<ContactPoint> _contacts;
+    std::vector<WorldContact> _contacts;
 
     bool _stepping = false;
     int _stepCount = 0;

@@ -78,7 +78,7 @@ struct PhysicsWorld::RawContact {
     uint32_t order;
     ShapeId a, b;
     bool trigger;
-    ContactPoint point;
+    WorldContact point;
 };
 
 struct PhysicsWorld::Pair {

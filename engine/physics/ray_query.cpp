@@ -211,7 +211,7 @@ class PhysicsWorld::QueryFilter : public RayFilter {
 };
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           uint32_t layerMask, TriggerQuery triggers, RaycastHit* hit) const {
+                           uint32_t layerMask, TriggerQuery triggers, WorldRaycastHit* hit) const {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !std::isfinite(length) || !(maxDistance > 0) ||
         !std::isfinite(origin.x + origin.y + origin.z)) {

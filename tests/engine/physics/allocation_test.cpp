@@ -25,7 +25,7 @@ TEST_F(Allocation, StepsAndRayCastsAllocateNothingAfterWarmUp) {
         const float x = 10.0f * std::sin(0.05f * static_cast<float>(i));
         world.MoveKinematic(shuttle, {x, 0.5f, 0}, glm::quat(1, 0, 0, 0));
         world.Step();
-        RaycastHit hit;
+        WorldRaycastHit hit;
         for (int r = 0; r < 10; ++r) {
             world.Raycast({-10.0f + 2 * r, 5, 0}, {0, -1, 0}, 20, kDefaultRaycastLayers,
                           TriggerQuery::Ignore, &hit);

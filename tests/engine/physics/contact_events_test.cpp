@@ -187,7 +187,7 @@ TEST_F(Contacts, HitAtFiveMetresASecondReportsThatRelativeSpeed) {
                 seen = true;
                 EXPECT_NEAR(glm::length(e.relativeVelocity), 5.0f, 0.5f) << c.name;
                 ASSERT_GT(e.contactCount, 0u) << c.name;
-                const ContactPoint& p = local.Contacts()[e.firstContact];
+                const WorldContact& p = local.Contacts()[e.firstContact];
                 EXPECT_NEAR(p.point.x, 2.5f, 0.15f) << c.name;
                 // From the wall towards the mover.
                 const float towardsMover = e.bodyA == moverBody ? p.normal.x : -p.normal.x;

@@ -16,8 +16,8 @@ class Raycast : public WorldFixture {
     }
 
     BodyId Cast(uint32_t mask = kDefaultRaycastLayers, TriggerQuery q = TriggerQuery::Ignore,
-                float maxDistance = 100, RaycastHit* out = nullptr) {
-        RaycastHit hit;
+                float maxDistance = 100, WorldRaycastHit* out = nullptr) {
+        WorldRaycastHit hit;
         if (!world.Raycast({0, 0, 0}, {2, 0, 0}, maxDistance, mask, q, &hit))
             return {};
         if (out != nullptr)
@@ -33,7 +33,7 @@ class Raycast : public WorldFixture {
 };
 
 TEST_F(Raycast, HitsTheNearestColliderWithPointNormalAndDistance) {
-    RaycastHit hit;
+    WorldRaycastHit hit;
     ASSERT_EQ(Cast(kDefaultRaycastLayers, TriggerQuery::Ignore, 100, &hit), near);
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
     EXPECT_NEAR(hit.point.x, 1.5f, 1e-3f);
@@ -55,7 +55,7 @@ TEST_F(Raycast, MaskSelectsLayers) {
 }
 
 TEST_F(Raycast, ZeroDirectionOrDistanceHitsNothing) {
-    RaycastHit hit;
+    WorldRaycastHit hit;
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 10, kAllLayers, TriggerQuery::Collide, &hit));
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, 0, kAllLayers, TriggerQuery::Collide, &hit));
 }
@@ -96,7 +96,7 @@ TEST_F(Raycast, ChildShapeLayersCountWithinOneBody) {
     back.layer = 0;
     world.AddShape(body, front);
     const ShapeId backShape = world.AddShape(body, back);
-    RaycastHit hit;
+    WorldRaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 3, 0}, {1, 0, 0}, 100, kDefaultRaycastLayers,
                               TriggerQuery::Ignore, &hit));
     EXPECT_EQ(hit.shape, backShape);
@@ -117,7 +117,7 @@ TEST_F(Raycast, HitsAStaticTriangleMeshFromAbove) {
     mesh.points = {{-10, -2, -10}, {10, -2, -10}, {10, -2, 10}, {-10, -2, 10}};
     mesh.indices = {0, 1, 2, 0, 2, 3};
     world.AddShape(ground, mesh);
-    RaycastHit hit;
+    WorldRaycastHit hit;
     ASSERT_TRUE(world.Raycast({-5, 5, 0}, {0, -1, 0}, 100, kDefaultRaycastLayers,
                               TriggerQuery::Ignore, &hit));
     EXPECT_EQ(hit.body, ground);
@@ -149,12 +149,12 @@ TEST_F(RaycastExact, LongSlabsAndSpheresAreHitExactly) {
     world.SetPose(ball, {0, 10, 700}, glm::quat(1, 0, 0, 0));
     const glm::vec3 starts[] = {{0, 1, 0}, {25, 1, 900}, {-29, 1, -990}, {3, 1, 400}};
     for (const glm::vec3& start : starts) {
-        RaycastHit hit;
+        WorldRaycastHit hit;
         ASSERT_TRUE(world.Raycast(start, {0, -1, 0}, 5, kAllLayers, TriggerQuery::Ignore, &hit));
         EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << start.z;
         EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
     }
-    RaycastHit hit;
+    WorldRaycastHit hit;
     ASSERT_TRUE(
         world.Raycast({0, 20, 700}, {0, -1, 0}, 50, kAllLayers, TriggerQuery::Ignore, &hit));
     EXPECT_EQ(hit.body, ball);
