@@ -101,7 +101,7 @@ struct ClassicWorld {
         drive->input.steer = glm::clamp(-0.3f * at.x - 3.0f * forward.x, -1.0f, 1.0f);
         drive->FixedStep(world.FixedDeltaTime());
         world.Step();
-        RaycastHit hit;
+        WorldRaycastHit hit;
         for (int i = 0; i < 50; ++i) {
             const glm::vec3 origin(-6.0f + 0.25f * i, 10.0f, at.z - 10.0f + 0.4f * i);
             hits += world.Raycast(origin, {0, -1, 0}, 100, kDefaultRaycastLayers,
