@@ -8,6 +8,11 @@
 #include "engine/core/transform.h"
 #include "engine/tween/curve_field.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/ui_tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -90,9 +95,7 @@ void TweenAnimation::Play() {
     Transform* t = Target();
     if (!_hasStartPose) {
         _hasStartPose = true;
-        _startPosition = t->LocalPosition();
-        _startRotation = t->LocalRotation();
-        _startScale = t->LocalScale();
+        SaveStart(t);
     }
     _tween = Create(t);
 }
@@ -100,12 +103,110 @@ void TweenAnimation::Play() {
 void TweenAnimation::Restart() {
     _tween.Kill();
     if (_hasStartPose) {
-        Transform* t = Target();
-        t->SetLocalPosition(_startPosition);
-        t->SetLocalRotation(_startRotation);
-        t->SetLocalScale(_startScale);
+        RestoreStart(Target());
     }
     Play();
+}
+
+// What this animation moves, so a restart puts back only that.
+void TweenAnimation::SaveStart(Transform* t) {
+    _startPosition = t->LocalPosition();
+    _startRotation = t->LocalRotation();
+    _startScale = t->LocalScale();
+    GameObject* object = t->gameObject;
+    if (auto* rect = object->GetComponent<RectTransform>()) {
+        _startUi.x = rect->AnchoredPosition().x;
+        _startUi.y = rect->AnchoredPosition().y;
+    }
+    if (auto* group = object->GetComponent<CanvasGroup>()) {
+        _startUi.z = group->alpha;
+    } else if (auto* graphic = object->GetComponent<Graphic>()) {
+        _startUi.z = graphic->color.a;
+    }
+    if (auto* image = object->GetComponent<Image>()) {
+        _startUi.w = image->FillAmount();
+    }
+}
+
+void TweenAnimation::RestoreStart(Transform* t) {
+    GameObject* object = t->gameObject;
+    switch (animationType) {
+        case TweenAnimationType::Move:
+        case TweenAnimationType::LocalMove:
+        case TweenAnimationType::Jump:
+        case TweenAnimationType::LocalJump:
+        case TweenAnimationType::PunchPosition:
+            t->SetLocalPosition(_startPosition);
+            break;
+        case TweenAnimationType::Rotate:
+        case TweenAnimationType::LocalRotate:
+        case TweenAnimationType::PunchRotation:
+            t->SetLocalRotation(_startRotation);
+            break;
+        case TweenAnimationType::Scale:
+        case TweenAnimationType::PunchScale:
+            t->SetLocalScale(_startScale);
+            break;
+        case TweenAnimationType::AnchorPos:
+            if (auto* rect = object->GetComponent<RectTransform>()) {
+                rect->SetAnchoredPosition(glm::vec2(_startUi));
+            }
+            break;
+        case TweenAnimationType::Fade:
+            if (auto* group = object->GetComponent<CanvasGroup>()) {
+                group->alpha = _startUi.z;
+            } else if (auto* graphic = object->GetComponent<Graphic>()) {
+                graphic->color.a = _startUi.z;
+            }
+            break;
+        case TweenAnimationType::Fill:
+            if (auto* image = object->GetComponent<Image>()) {
+                image->SetFillAmount(_startUi.w);
+            }
+            break;
+    }
+}
+
+// UI animations act on a UI component of the target's object; a missing one is a
+// scene-data mistake, reported with the object and the animation.
+TweenHandle TweenAnimation::CreateUi(Transform* t) {
+    GameObject* object = t->gameObject;
+    const char* needs = "";
+    TweenHandle h;
+    switch (animationType) {
+        case TweenAnimationType::AnchorPos:
+            if (auto* rect = object->GetComponent<RectTransform>()) {
+                h = UiTween::AnchorPos(rect, glm::vec2(endValue), duration);
+            } else {
+                needs = "a RectTransform";
+            }
+            break;
+        case TweenAnimationType::Fade:
+            if (auto* group = object->GetComponent<CanvasGroup>()) {
+                h = UiTween::Fade(group, endValue.x, duration);
+            } else if (auto* graphic = object->GetComponent<Graphic>()) {
+                h = UiTween::Fade(graphic, endValue.x, duration);
+            } else {
+                needs = "a CanvasGroup or a graphic";
+            }
+            break;
+        case TweenAnimationType::Fill:
+            if (auto* image = object->GetComponent<Image>()) {
+                h = UiTween::Fill(image, endValue.x, duration);
+            } else {
+                needs = "an Image";
+            }
+            break;
+        default:
+            break;
+    }
+    if (needs[0] != '\0') {
+        Debug::LogError(
+            Format("TweenAnimation \"{0}\" on '{1}': {2} animation needs {3} on "
+                   "'{4}'",
+                   id, gameObject->Path(), EnumName(animationType), needs, object->Path()));
+    }
+    return h;
 }
 
 void TweenAnimation::Kill() {
@@ -147,6 +248,11 @@ TweenHandle TweenAnimation::Create(Transform* t) {
             break;
         case TweenAnimationType::LocalJump:
             h = Tween::LocalJump(t, endValue, jumpPower, numJumps, duration);
+            break;
+        case TweenAnimationType::AnchorPos:
+        case TweenAnimationType::Fade:
+        case TweenAnimationType::Fill:
+            h = CreateUi(t);
             break;
     }
     if (ease == Ease::Curve) {

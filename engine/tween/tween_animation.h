@@ -34,6 +34,9 @@ enum class TweenAnimationType {
     PunchScale,
     Jump,  // endValue: landing point; jumpPower, numJumps
     LocalJump,
+    AnchorPos,  // screen UI: the target's anchored position to endValue.x, endValue.y
+    Fade,       // screen UI: the alpha of the target's canvas group (or graphic) to endValue.x
+    Fill,       // screen UI: the fill of the target's image to endValue.x
 };
 
 template <>
@@ -49,6 +52,9 @@ struct EnumNames<TweenAnimationType> {
         {TweenAnimationType::PunchScale, "PunchScale"},
         {TweenAnimationType::Jump, "Jump"},
         {TweenAnimationType::LocalJump, "LocalJump"},
+        {TweenAnimationType::AnchorPos, "AnchorPos"},
+        {TweenAnimationType::Fade, "Fade"},
+        {TweenAnimationType::Fill, "Fill"},
     };
 };
 
@@ -99,6 +105,9 @@ class TweenAnimation : public Behaviour {
   private:
     Transform* Target() const;
     TweenHandle Create(Transform* target);
+    TweenHandle CreateUi(Transform* target);
+    void SaveStart(Transform* target);
+    void RestoreStart(Transform* target);
     bool Valid();
 
     TweenHandle _tween;
@@ -107,6 +116,7 @@ class TweenAnimation : public Behaviour {
     glm::vec3 _startPosition{0};
     glm::quat _startRotation{1, 0, 0, 0};
     glm::vec3 _startScale{1};
+    glm::vec4 _startUi{0};  // anchored position, alpha or fill of UI animations
 };
 
 }  // namespace engine
