@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/tween/ease.h"
 
 namespace engine {
@@ -59,7 +60,21 @@ void CameraBrain::Reflect(Reflector<CameraBrain>& r) {
 }
 
 void CameraBrain::OnEnable() {
+    _camera = GetComponent<Camera>();
     GetEngine().GetOrAddModule<CameraSystem>().Register(*this);
+}
+
+void CameraBrain::Start() {
+    if (!_camera) {
+        _camera = GetComponent<Camera>();  // added after the brain
+    }
+}
+
+void CameraBrain::Show(const CameraPose& pose) {
+    transform->SetPositionAndRotation(pose.position, pose.rotation);
+    if (Camera* camera = _camera.Get()) {
+        camera->fieldOfView = pose.fieldOfView;
+    }
 }
 
 void CameraBrain::OnDisable() {
@@ -114,7 +129,7 @@ void CameraBrain::UpdateBrain(float dt) {
     }
     _pose = pose;
     _hasPose = true;
-    transform->SetPositionAndRotation(pose.position, pose.rotation);
+    Show(pose);
 }
 
 CameraSystem::CameraSystem() {

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Camera;
+
 enum class CameraBlendStyle { Cut, EaseInOut, EaseIn, EaseOut, Linear };
 
 template <>
@@ -52,6 +54,7 @@ class CameraBrain : public Behaviour {
     bool ignoreTimeScale = false;  // blend on real time
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
 
     // Picks the live camera, advances the blend and poses this object (the camera system
@@ -68,7 +71,9 @@ class CameraBrain : public Behaviour {
 
   private:
     VirtualCamera* PickLive() const;
+    void Show(const CameraPose& pose);
 
+    Ref<Camera> _camera;  // the camera on this object, given the field of view
     Ref<VirtualCamera> _live;
     Ref<VirtualCamera> _from;  // the camera blended away from, while it still runs
     CameraPose _fromPose;      // its pose when it stopped, or the pose a blend was cut at

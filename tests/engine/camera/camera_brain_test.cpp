@@ -10,6 +10,7 @@
 #include "allocation_count.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "support/engine_fixture.h"
 
 namespace engine {
@@ -58,6 +59,22 @@ TEST_F(CameraTest, AChangeOfViewBlendsOverTwoSecondsEasingInAndOut) {
     EXPECT_FALSE(brain->IsBlending());
     EXPECT_EQ(brain->LiveCamera(), truck);
     EXPECT_NEAR(MainPosition().x, 10, 1e-4f);
+}
+
+TEST_F(CameraTest, TheFieldOfViewBlendsOntoTheMainCamera) {
+    auto* main = brain->gameObject->AddComponent<Camera>();
+    VirtualCamera* wide = MakeCamera("wide", glm::vec3(0), 10);
+    wide->fieldOfView = 70;
+    VirtualCamera* narrow = MakeCamera("narrow", glm::vec3(0), 1);
+    narrow->fieldOfView = 30;
+    engine.Step();
+    EXPECT_EQ(main->fieldOfView, 70);
+    narrow->priority = 20;
+    engine.Step(60);
+    EXPECT_NEAR(main->fieldOfView, 50, 0.5f);
+    engine.Step(61);
+    EXPECT_EQ(main->fieldOfView, 30);
+    EXPECT_EQ(brain->FieldOfView(), 30);
 }
 
 TEST_F(CameraTest, ACutBrainJumpsAtOnce) {
