@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/data/check_data.h"
 #include "engine/data/dump.h"
+#include "engine/platform/app_loop.h"
 #include "engine/platform/sdk/desktop_sdk.h"
 #include "engine/platform/sdk/events_file.h"
 #include "engine/prefs/player_prefs.h"
@@ -125,25 +126,16 @@ int Run(const Options& options) {
     }
     engine.scenes.LoadScene(first);
 
-    // Headless: frames of exactly 1/60 s until the limit or a quit.
-    int framesLeft = options.frames.value_or(-1);
-    float secondsLimit = options.seconds.value_or(-1);
-    while (!engine.QuitRequested()) {
-        engine.Frame(engine::Engine::kHeadlessFrameTime);
-        if (framesLeft > 0 && --framesLeft == 0)
-            break;
-        if (secondsLimit > 0 && engine.time.time + 1e-4f >= secondsLimit)
-            break;
-        if (framesLeft < 0 && secondsLimit < 0 && options.headless &&
-            engine.time.frameCount >= 600) {
-            // A headless run with no limit stops after 10 s rather than running forever.
-            break;
-        }
-    }
-    engine.SendApplicationQuit();
+    // A window, or headless frames of exactly 1/60 s, until a quit or the limit.
+    engine::AppOptions app;
+    app.headless = options.headless;
+    app.frames = options.frames;
+    app.seconds = options.seconds;
+    app.screenshotPath = options.screenshotPath;
+    int code = engine::RunApp(engine, app);
     if (!options.dumpPath.empty() && !WriteDump(engine, options.dumpPath))
         return 1;
-    return 0;
+    return code;
 }
 
 }  // namespace app

@@ -44,13 +44,13 @@ void Image::Resolve(UiSystem& ui) {
     }
 }
 
-const Sprite* Image::GetSprite() {
+const UiSprite* Image::GetSprite() {
     Resolve(UiSystem::Of(GetEngine()));
     return _resolved;
 }
 
 void Image::SetNativeSize() {
-    const Sprite* sprite = GetSprite();
+    const UiSprite* sprite = GetSprite();
     RectTransform* rect = RectOf(*gameObject);
     if (sprite == nullptr || rect == nullptr)
         return;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct Sprite;
+struct UiSprite;
 
 enum class ImageType : uint8_t { Simple, Sliced, Filled };
 template <>
@@ -37,7 +37,7 @@ class Image : public Graphic {
     // Names a sprite of the UI system's catalogue; empty draws flat colour.
     void SetSprite(std::string_view name);
     // The sprite named, or nullptr (the image then draws flat colour).
-    const Sprite* GetSprite();
+    const UiSprite* GetSprite();
     // Resizes the rectangle to the sprite's pixel size.
     void SetNativeSize();
 
@@ -63,7 +63,7 @@ class Image : public Graphic {
 
     std::string _sprite;
     float _fillAmount = 1;
-    const Sprite* _resolved = nullptr;
+    const UiSprite* _resolved = nullptr;
     std::string _resolvedName;
     int _catalogVersion = -1;
     bool _reportedMissing = false;

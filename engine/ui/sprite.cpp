@@ -6,7 +6,7 @@
 
 namespace engine {
 
-const Sprite& SpriteCatalog::Add(Sprite sprite) {
+const UiSprite& SpriteCatalog::Add(UiSprite sprite) {
     ++_version;
     std::string name = sprite.name;
     auto [it, added] = _sprites.insert_or_assign(std::move(name), std::move(sprite));
@@ -21,7 +21,7 @@ void SpriteCatalog::Remove(std::string_view name) {
     }
 }
 
-const Sprite* SpriteCatalog::Find(std::string_view name) const {
+const UiSprite* SpriteCatalog::Find(std::string_view name) const {
     auto it = _sprites.find(name);
     return it != _sprites.end() ? &it->second : nullptr;
 }

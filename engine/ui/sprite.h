@@ -10,7 +10,7 @@
 
 namespace engine {
 
-struct Sprite {
+struct UiSprite {
     std::string name;
     glm::vec2 size{0};              // pixels of the picture: the native size of an image
     glm::vec4 border{0};            // nine-slice borders in pixels: left, bottom, right, top
@@ -22,9 +22,9 @@ class SpriteCatalog {
   public:
     // Adds or replaces the sprite under its name. Pointers from Find stay valid until the
     // sprite is removed.
-    const Sprite& Add(Sprite sprite);
+    const UiSprite& Add(UiSprite sprite);
     void Remove(std::string_view name);
-    const Sprite* Find(std::string_view name) const;
+    const UiSprite* Find(std::string_view name) const;
     size_t Count() const { return _sprites.size(); }
     // A few known names near NAME, for error messages.
     std::string Suggest(std::string_view name) const;
@@ -32,7 +32,7 @@ class SpriteCatalog {
     int Version() const { return _version; }
 
   private:
-    std::map<std::string, Sprite, std::less<>> _sprites;
+    std::map<std::string, UiSprite, std::less<>> _sprites;
     int _version = 0;
 };
 

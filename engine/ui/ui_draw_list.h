@@ -14,7 +14,7 @@
 
 namespace engine {
 
-struct Sprite;
+struct UiSprite;
 class Text;
 
 enum class UiDrawKind : uint8_t { Quad, Sliced, Triangles, Text, PushClip, PopClip };
@@ -29,7 +29,7 @@ struct UiDrawCommand {
     glm::mat3 transform{1};  // local units -> screen pixels (2D affine)
     UiRect rect;             // local rectangle (quads, sliced, text); screen rect for clips
     glm::vec4 color{1};      // already multiplied by tints and group alpha
-    const Sprite* sprite = nullptr;
+    const UiSprite* sprite = nullptr;
     glm::vec4 uv{0, 0, 1, 1};
     glm::vec4 border{0};       // sliced: left, bottom, right, top in local units
     bool fillCenter = true;    // sliced
