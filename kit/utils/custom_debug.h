@@ -1,6 +1,7 @@
 // CustomDebug: the kit's developer log. Every line starts with the kit's tag and ": ".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ class CustomDebug {
     static void Log(const char* message) {
         Log(message != nullptr ? std::string_view(message) : "");
     }
+    static void Log(std::nullptr_t) { Log(std::string_view()); }
     template <class T>
     static void Log(const T& message) {
         Log(std::string_view(engine::ToText(message)));
@@ -32,6 +34,7 @@ class CustomDebug {
     static void LogError(const char* message) {
         LogError(message != nullptr ? std::string_view(message) : "");
     }
+    static void LogError(std::nullptr_t) { LogError(std::string_view()); }
     static void LogError(std::string_view message, const engine::Object* context);
 
     // Indexed placeholders ("{0}"), after the tag.
