@@ -9,6 +9,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/rope/rope_body_link.h"
 #include "engine/rope/rope_cursor.h"
 #include "engine/tween/tween.h"
@@ -105,6 +107,72 @@ TEST_F(RopeTest, AHookCannotFallFurtherThanTheRopeAllows) {
     rope->SetRestLength(7);
     engine.RunSeconds(1);
     EXPECT_NEAR(glm::length(hook->transform->Position() - arm->Position()), 7, 1e-3f);
+}
+
+// A hook with a real dynamic body, pulled down by gravity.
+struct PhysicsHook {
+    GameObject* object;
+    Rigidbody* body;
+};
+
+PhysicsHook MakeBodyHook(GameObject* hook, bool kinematic) {
+    hook->AddComponent<SphereCollider>()->radius = 0.3f;
+    auto* body = hook->AddComponent<Rigidbody>();
+    body->mass = 20;
+    body->isKinematic = kinematic;
+    hook->AddComponent<RopeBodyLink>();
+    return {hook, body};
+}
+
+TEST_F(RopeTest, ADynamicBodyHangsAtTheRopesLengthAndPaysOutWithIt) {
+    GameObject* object = Make("hook");
+    object->transform->SetPosition(glm::vec3(0, 17, 0));
+    PhysicsHook hook = MakeBodyHook(object, false);
+    VerletRope* rope = MakeRope(5, hook.object->transform);
+    engine.RunSeconds(3);
+    const float hanging = glm::length(hook.object->transform->Position() - arm->Position());
+    EXPECT_LE(hanging, 5.02f);
+    EXPECT_GT(hanging, 4.9f);
+    EXPECT_LT(glm::length(hook.body->Velocity()), 0.5f);  // resting, not falling
+    rope->SetRestLength(7);
+    engine.RunSeconds(2);
+    EXPECT_NEAR(glm::length(hook.object->transform->Position() - arm->Position()), 7, 0.03f);
+}
+
+TEST_F(RopeTest, AKinematicBodyIsNotHeldButPullsTheRope) {
+    GameObject* object = Make("hook");
+    object->transform->SetPosition(glm::vec3(0, 17, 0));
+    PhysicsHook hook = MakeBodyHook(object, true);
+    VerletRope* rope = MakeRope(5, hook.object->transform);
+    engine.Step(5);
+    hook.object->transform->SetPosition(glm::vec3(0, 10, 0));  // glides past the rope's reach
+    engine.Step(5);
+    EXPECT_EQ(hook.object->transform->Position(), glm::vec3(0, 10, 0));
+    EXPECT_EQ(rope->Solver().EndPosition(RopeEnd::End), glm::vec3(0, 10, 0));
+}
+
+TEST_F(RopeTest, ABlastTearsOnlyRopesWithTearingOn) {
+    for (bool tearing : {false, true}) {
+        GameObject* object = Make("cargo");
+        object->transform->SetPosition(glm::vec3(0, 17, 0));
+        PhysicsHook cargo = MakeBodyHook(object, false);
+        VerletRope* rope = MakeRope(4, cargo.object->transform);
+        rope->tearingEnabled = tearing;
+        rope->tearResistanceMultiplier = 50;
+        engine.RunSeconds(1);
+        cargo.body->AddForce(glm::vec3(0, 500, 0) * 20.0f, ForceMode::Impulse);
+        engine.RunSeconds(1);
+        EXPECT_EQ(rope->IsTorn(), tearing);
+        const float reach = glm::length(cargo.object->transform->Position() - arm->Position());
+        if (tearing) {
+            EXPECT_GT(reach, 8) << "thrown clear once the rope let go";
+        } else {
+            EXPECT_LE(reach, 4.05f);
+        }
+        engine.Destroy(object);
+        engine.Destroy(rope->gameObject);
+        engine.Step();
+    }
 }
 
 TEST_F(RopeTest, WithoutALinkTheRopeDoesNotHoldTheObject) {
