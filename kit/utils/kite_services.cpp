@@ -34,7 +34,17 @@ LocalDateTime SystemLocalNow() {
 }
 }  // namespace
 
+namespace {
+// Rides on the bound engine so that an engine's end also ends its binding: the kit never
+// points at a dead run, even when nobody unbinds.
+class BindingGuard final : public engine::EngineModule {
+  public:
+    ~BindingGuard() override { Services::Unbind(GetEngine()); }
+};
+}  // namespace
+
 void Services::Bind(engine::Engine& engine) {
+    engine.GetOrAddModule<BindingGuard>();
     Bound() = Binding{&engine, {}};
 }
 

@@ -5,8 +5,10 @@
 // engine::sdk::SdkServices module), its scenes and its game time.
 //
 // The app binds its engine at start-up (app/run.cpp); tests bind theirs with a
-// Kite::ServicesBinding for the length of the test. There is no default store: unbound, a
-// static operation logs an error saying so and does nothing (reads give their default).
+// Kite::ServicesBinding for the length of the test. An engine's end also ends its binding.
+// Bind at start-up, never from inside the frame loop (it adds a module to the engine). There is no
+// default store: unbound, a static operation logs an error saying so and does nothing (reads give
+// their default).
 //
 // Components of the kit use their own GetEngine() where they can.
 #pragma once

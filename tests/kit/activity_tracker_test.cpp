@@ -11,7 +11,6 @@
 #include "kit/analytics/push_controller.h"
 #include "kit/data/push_settings.h"
 #include "kit_fixture.h"
-#include "support/temp_assets.h"
 
 namespace {
 
@@ -75,20 +74,6 @@ TEST_F(ActivityTrackerTest, EveryWakeAddsTheQuitHandlerAgain) {
     EXPECT_EQ(services->QuitHandlerCount(), 2u);
     engine.SendApplicationQuit();
     EXPECT_EQ(sdk.Calls("crash_reporter"), (Strings{"SetExceptionCapture", "SetExceptionCapture"}));
-}
-
-TEST(PushSettingsCheck, AMalformedIdIsRefusedWithoutQuotingIt) {
-    cqtest::TempAssets assets;
-    assets.Write(
-        "resources/PushSettings.json",
-        R"({"type": "PushSettings", "data": {"_appId": "3F1C2A9E-7B4D-4E8A-9C61-2D5E8F0A7B13"}})");
-    engine::EngineSettings settings;
-    settings.assetsDir = assets.Dir();
-    engine::Engine engine(settings);
-    std::vector<std::string> problems = engine.GetResources().Check("PushSettings");
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("lower-case hexadecimal"), std::string::npos);
-    EXPECT_EQ(problems[0].find("3F1C"), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The kit's tagged log and the game analytics helper's events.
+// The kit's tagged log, its binding to the run and the game analytics helper's events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +54,19 @@ TEST(GAHelperUnbound, WithoutARunNothingIsSentAndTheErrorSaysWhy) {
     engine::LogCapture log;
     GAHelper::SendDesignEvent("x");
     EXPECT_TRUE(log.ContainsError("Kite::Services::Bind"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KiteServices, AnEnginesEndEndsItsBinding) {
+    {
+        engine::Engine engine;
+        Kite::Services::Bind(engine);
+        EXPECT_EQ(Kite::Services::BoundEngine(), &engine);
+    }
+    EXPECT_EQ(Kite::Services::BoundEngine(), nullptr);
 }
 
 }  // namespace
