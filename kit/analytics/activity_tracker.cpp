@@ -1,3 +1,4 @@
+// Activity reports: first launch, pause and focus changes, quitting.
 #include "kit/analytics/activity_tracker.h"
 
 #include "engine/core/type_of.h"

@@ -1,3 +1,4 @@
+// Attribution start-up, the kit's attribution events and the conversion-data callbacks.
 #include "kit/analytics/af_helper.h"
 
 #include "engine/core/engine.h"

@@ -1,3 +1,4 @@
+// The analytics facade's log lines, design events and the milestone rule.
 #include "kit/analytics/analytics_manager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Game analytics calls, each after starting the SDK once.
 #include "kit/analytics/ga_helper.h"
 
 #include "engine/platform/sdk/sdk_services.h"

@@ -1,3 +1,4 @@
+// Push start-up from the build's settings and the crash-capture quit handler.
 #include "kit/analytics/push_controller.h"
 
 #include "engine/core/engine.h"

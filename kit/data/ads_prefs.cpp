@@ -1,3 +1,4 @@
+// The remove-ads flag and the timed remove-ads period in the store.
 #include "kit/data/ads_prefs.h"
 
 #include "kit/data/prefs.h"

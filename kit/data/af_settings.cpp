@@ -1,3 +1,4 @@
+// Attribution settings: their checks (for --check-data) and registration by name.
 #include "kit/data/af_settings.h"
 
 #include "engine/core/type_of.h"

@@ -1,3 +1,4 @@
+// One-time analytics flags and purchase counts in the store.
 #include "kit/data/analytics_prefs.h"
 
 #include "engine/core/format.h"

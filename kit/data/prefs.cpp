@@ -1,3 +1,4 @@
+// Typed store helpers: 1/0 flags and moments as pattern text.
 #include "kit/data/prefs.h"
 
 #include "engine/prefs/player_prefs.h"

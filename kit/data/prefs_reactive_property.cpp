@@ -1,3 +1,4 @@
+// Store access and text parsing for PrefsReactiveProperty, with errors naming the key.
 #include "kit/data/prefs_reactive_property.h"
 
 #include "engine/prefs/player_prefs.h"

@@ -1,3 +1,4 @@
+// Push settings: the id's form check (for --check-data) and registration by name.
 #include "kit/data/push_settings.h"
 
 #include "engine/core/type_of.h"

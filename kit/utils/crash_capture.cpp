@@ -1,3 +1,4 @@
+// The quit handler that switches the crash reporter's exception capture off.
 #include "kit/utils/crash_capture.h"
 
 #include "engine/core/engine.h"

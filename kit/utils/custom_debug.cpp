@@ -1,3 +1,4 @@
+// Tagged kit log lines.
 #include "kit/utils/custom_debug.h"
 
 namespace Kite {

@@ -1,3 +1,4 @@
+// Formatting and exact parsing of local moments by yyyy/MM/dd/HH/mm/ss patterns.
 #include "kit/utils/date_time_text.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The kit's one binding to the run, and the local wall clock.
 #include "kit/utils/kite_services.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// Shortest round-trip number text and strict number parsing (from_chars based).
 #include "kit/utils/number_text.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// World-to-canvas and world-to-screen conversions.
 #include "kit/utils/utils.h"
 
 #include "engine/core/engine.h"

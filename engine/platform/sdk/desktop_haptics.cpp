@@ -1,3 +1,4 @@
+// Desktop haptics: log lines and game-controller rumble through SDL.
 #include "engine/platform/sdk/desktop_haptics.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Assembles the desktop stand-ins around one events file.
 #include "engine/platform/sdk/desktop_sdk.h"
 
 #include "engine/platform/sdk/desktop_haptics.h"

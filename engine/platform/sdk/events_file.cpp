@@ -1,3 +1,4 @@
+// The events file: one flushed JSON line per event; calls to the log.
 #include "engine/platform/sdk/events_file.h"
 
 #include <cerrno>

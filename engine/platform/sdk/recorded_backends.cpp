@@ -1,3 +1,4 @@
+// The stand-ins' calls turned into records.
 #include "engine/platform/sdk/recorded_backends.h"
 
 #include "engine/core/log.h"

@@ -1,3 +1,4 @@
+// The SDK module: back-end ownership and the quit handlers.
 #include "engine/platform/sdk/sdk_services.h"
 
 #include <stdexcept>

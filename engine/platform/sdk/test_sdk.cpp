@@ -1,3 +1,4 @@
+// The recording stand-ins for tests and the journal's queries.
 #include "engine/platform/sdk/test_sdk.h"
 
 #include "engine/core/engine.h"
