@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/check_data.h"
@@ -102,6 +103,11 @@ int Run(const Options& options) {
     }
     engine.prefs = &prefs;
     engine.AddModule<engine::PrefsCheckpoint>();
+    // Sound plays on the system's device in a window; headless runs play into the null one.
+    engine::AudioSettings audio;
+    audio.device =
+        options.headless ? engine::AudioDeviceKind::Null : engine::AudioDeviceKind::System;
+    engine.AddModule<engine::AudioModule>(audio);
     if (!InstallSdk(engine, options))
         return 1;
     Kite::ServicesBinding kite(engine);  // the kit's static code works on this run

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/type_of.h"
 #include "game/data/game_data_manager.h"
+#include "game/presentation/miral_haptic_feed_back.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void GameManager::OnDestroy() {
 void GameManager::EnableMainSceneThings(bool value) {
     if (engine::GameObject* things = _mainSceneThings.Get())
         things->SetActive(value);
+    Miral_HapticFeedBack::StopContinousHaptic();
 }
 
 }  // namespace game

@@ -1,0 +1,164 @@
+// Start-up: the splash bar and its events, the bare start-scene loader, and the shipped
+// game from the executable.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdk/test_sdk.h"
+#include "game/flow/splash_controller.h"
+#include "kit/utils/kite_services.h"
+#include "support/run_process.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+// A main scene of many roots, so that its asynchronous load spreads over several frames.
+std::string BigMainScene() {
+    nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < 300; ++i)
+        objects.push_back({{"name", "Thing" + std::to_string(i)}});
+    return nlohmann::json{{"objects", objects}}.dump();
+}
+
+class StartUp : public gametest::GameTest {
+  public:
+    engine::sdk::TestSdk sdk;
+    std::unique_ptr<Kite::ServicesBinding> kite;
+
+    StartUp() {
+        sdk.Install(*run);
+        kite = std::make_unique<Kite::ServicesBinding>(*run);
+        WriteScene("main", BigMainScene());
+    }
+    void UseBuildOrder(const std::string& first) {
+        assets.Write("build.json", "{\"scenes\": [\"" + first + "\", \"main\"]}");
+        std::string error;
+        ASSERT_TRUE(run->scenes.LoadBuildOrder(&error)) << error;
+        StartWith();
+        run->scenes.LoadScene(first);
+    }
+    // Positions in the log of the lines naming each design event.
+    static std::vector<std::string> DesignEvents(const engine::LogCapture& log) {
+        std::vector<std::string> events;
+        for (const engine::LogLine& line : log.lines) {
+            for (const char* name : {"OnSDKInitialized", "KiteSplashLoading"})
+                if (line.text.find(std::string("->Design: ") + name) != std::string::npos)
+                    events.push_back(name);
+        }
+        return events;
+    }
+};
+
+TEST_F(StartUp, SplashBarFillsToHalfThenFollowsTheLoadUntilMainReplacesIt) {
+    WriteScene("splash", R"({"objects": [{"name": "Splash", "components": [
+        {"type": "SplashController"}]}]})");
+    UseBuildOrder("splash");
+    engine::LogCapture log;
+    run->Step();
+    auto* splash = run->FindObjectOfType<game::SplashController>();
+    ASSERT_NE(splash, nullptr);
+
+    // Fake progress: one frame's duration per frame, until the bar is at half.
+    const float frame = engine::Engine::kHeadlessFrameTime;
+    float last = splash->Fill();
+    EXPECT_NEAR(last, frame, 1e-5f);
+    int frames = 1;
+    while (!splash->ready && frames < 100) {
+        run->Step();
+        ++frames;
+        if (!splash->ready) {
+            EXPECT_NEAR(splash->Fill() - last, frame, 1e-5f) << "frame " << frames;
+        }
+        last = splash->Fill();
+    }
+    ASSERT_TRUE(splash->ready);
+    EXPECT_GE(last, 0.5f);
+    EXPECT_LT(last, 0.5f + 2 * frame);
+    EXPECT_EQ(DesignEvents(log),
+              (std::vector<std::string>{"OnSDKInitialized", "KiteSplashLoading"}));
+
+    // The real load: each frame adds half of its progress, so the bar reaches 1 before the
+    // many-rooted main scene is in.
+    bool fullBeforeDone = false;
+    while (IsLoaded("splash") && frames < 200) {
+        float before = splash->Fill();
+        run->Step();
+        ++frames;
+        if (!IsLoaded("splash"))
+            break;
+        EXPECT_GE(splash->Fill(), before);
+        EXPECT_LE(splash->Fill(), 1.0f);
+        fullBeforeDone |= splash->Fill() == 1.0f && !IsLoaded("main");
+    }
+    EXPECT_TRUE(fullBeforeDone);
+    EXPECT_FALSE(IsLoaded("splash"));
+    EXPECT_TRUE(IsLoaded("main"));
+    EXPECT_EQ(run->scenes.SceneCount(), 1);
+    EXPECT_EQ(DesignEvents(log).size(), 2u) << "each event once per start";
+}
+
+TEST_F(StartUp, SplashSwitchesCrashCaptureOffAtQuit) {
+    WriteScene("splash", R"({"objects": [{"name": "Splash", "components": [
+        {"type": "SplashController"}]}]})");
+    UseBuildOrder("splash");
+    run->Step();
+    EXPECT_TRUE(sdk.crashReporter->ExceptionCapture());
+    run->SendApplicationQuit();
+    EXPECT_FALSE(sdk.crashReporter->ExceptionCapture());
+}
+
+TEST_F(StartUp, StartSceneLoaderLoadsTheNextSceneWithoutABarOrEvents) {
+    WriteScene("start", R"({"objects": [{"name": "Loader", "components": [
+        {"type": "StartSceneLoader"}]}]})");
+    UseBuildOrder("start");
+    engine::LogCapture log;
+    run->RunSeconds(0.5f);
+    EXPECT_FALSE(IsLoaded("start"));
+    EXPECT_TRUE(IsLoaded("main"));
+    engine::GameObject* loader = run->Find("Loader");
+    ASSERT_NE(loader, nullptr) << "kept alive across the load";
+    EXPECT_EQ(loader->GetScene(), &run->scenes.PersistentScene());
+    EXPECT_TRUE(DesignEvents(log).empty());
+    run->SendApplicationQuit();
+    EXPECT_FALSE(sdk.crashReporter->ExceptionCapture());
+}
+
+TEST_F(StartUp, SplashOutsideTheBuildOrderSaysSoAndStays) {
+    WriteScene("splash", R"({"objects": [{"name": "Splash", "components": [
+        {"type": "SplashController"}]}]})");
+    StartWith();
+    run->scenes.LoadScene("splash");  // no build order read: the splash has no index
+    engine::LogCapture log;
+    run->RunSeconds(1);
+    EXPECT_TRUE(log.ContainsError("not in the build order"));
+    EXPECT_TRUE(IsLoaded("splash"));
+}
+
+struct TempDir {
+    std::string path = cqtest::MakeTempDir("cq-game");
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+TEST(ShippedGame, OpensTheSplashThenTheMainSceneWithItsManagers) {
+    TempDir dir;
+    std::string dump = dir.path + "/dump.json";
+    cqtest::ProcessResult result =
+        cqtest::RunCranequay({"--headless", "--frames", "120", "--prefs", dir.path + "/p.db",
+                              "--events", dir.path + "/events.jsonl", "--dump", dump});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("scene loaded: splash"), std::string::npos);
+    EXPECT_NE(result.output.find("Design: OnSDKInitialized"), std::string::npos);
+    nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
+    std::vector<std::string> scenes;
+    for (const auto& scene : state["scenes"])
+        if (!scene["objects"].empty())
+            scenes.push_back(scene["name"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "DontDestroyOnLoad"}))
+        << "the splash is gone, the main scene and the kept-alive loader remain";
+    EXPECT_NE(state.dump().find("\"GameManager\""), std::string::npos);
+    EXPECT_NE(state.dump().find("\"SoundManager\""), std::string::npos);
+}
+
+}  // namespace
