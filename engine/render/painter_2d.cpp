@@ -23,14 +23,23 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Length of a rich-text tag starting at `i` ("<color=...>" or "</color>"), 0 if none.
-// `color` receives an opening tag's colour; `closing` tells which kind it was.
-size_t TagAt(std::string_view text, size_t i, glm::vec4* color, bool* closing) {
+enum class TagKind { Open, Close, Style };
+
+// Length of a rich-text tag starting at `i`, 0 if none: "<color=...>" (Open, `color`
+// receives it), "</color>" (Close), or bold and italic marks (Style: accepted and
+// dropped, one face per text).
+size_t TagAt(std::string_view text, size_t i, glm::vec4* color, TagKind* kind) {
     constexpr std::string_view kOpen = "<color=";
     constexpr std::string_view kClose = "</color>";
     std::string_view rest = text.substr(i);
+    for (std::string_view style : {"<b>", "</b>", "<i>", "</i>"}) {
+        if (rest.substr(0, style.size()) == style) {
+            *kind = TagKind::Style;
+            return style.size();
+        }
+    }
     if (rest.substr(0, kClose.size()) == kClose) {
-        *closing = true;
+        *kind = TagKind::Close;
         return kClose.size();
     }
     if (rest.substr(0, kOpen.size()) != kOpen)
@@ -44,7 +53,7 @@ size_t TagAt(std::string_view text, size_t i, glm::vec4* color, bool* closing) {
     }
     if (!ParseTextColor(value, color))
         return 0;
-    *closing = false;
+    *kind = TagKind::Open;
     return end + 1;
 }
 
@@ -72,7 +81,8 @@ bool ParseTextColor(std::string_view text, glm::vec4* out) {
         *out = c;
         return true;
     }
-    static constexpr std::array<std::pair<std::string_view, glm::vec4>, 12> kNames = {{
+    static constexpr std::array<std::pair<std::string_view, glm::vec4>, 13> kNames = {{
+        {"clear", {0, 0, 0, 0}},
         {"white", {1, 1, 1, 1}},
         {"black", {0, 0, 0, 1}},
         {"red", {1, 0, 0, 1}},
@@ -241,10 +251,10 @@ float Painter2D::LayoutLines(const TextStyle& style, Font& font, int pixelSize,
         float width = 0;
         char32_t previous = 0;
         glm::vec4 ignored;
-        bool closing;
+        TagKind kind;
         for (size_t i = from; i < to;) {
             if (style.richText && text[i] == '<') {
-                if (size_t n = TagAt(text, i, &ignored, &closing)) {
+                if (size_t n = TagAt(text, i, &ignored, &kind)) {
                     i += n;
                     continue;
                 }
@@ -272,8 +282,8 @@ float Painter2D::LayoutLines(const TextStyle& style, Font& font, int pixelSize,
     for (size_t i = 0; i < text.size();) {
         if (style.richText && text[i] == '<') {
             glm::vec4 ignored;
-            bool closing;
-            if (size_t n = TagAt(text, i, &ignored, &closing)) {
+            TagKind kind;
+            if (size_t n = TagAt(text, i, &ignored, &kind)) {
                 i += n;
                 continue;
             }
@@ -354,11 +364,11 @@ glm::vec2 Painter2D::DrawText(const TextStyle& style, std::string_view text, Rec
         for (size_t i = line.begin; i < line.end;) {
             if (style.richText && text[i] == '<') {
                 glm::vec4 tagColor;
-                bool closing = false;
-                if (size_t n = TagAt(text, i, &tagColor, &closing)) {
-                    if (closing) {
+                TagKind kind = TagKind::Style;
+                if (size_t n = TagAt(text, i, &tagColor, &kind)) {
+                    if (kind == TagKind::Close) {
                         depth = std::max(0, depth - 1);
-                    } else if (depth + 1 < kMaxColorDepth) {
+                    } else if (kind == TagKind::Open && depth + 1 < kMaxColorDepth) {
                         colors[++depth] = {tagColor.r, tagColor.g, tagColor.b,
                                            tagColor.a * style.color.a};
                     }

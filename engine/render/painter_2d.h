@@ -70,7 +70,7 @@ struct TextStyle {
     glm::vec4 color{1, 1, 1, 1};
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;       // break lines at spaces to fit the rectangle's width
-    bool richText = true;   // <color=#RRGGBB[AA]> or <color=name> ... </color>
+    bool richText = true;   // <color=#RRGGBB[AA]> or <color=name> ... </color>; <b>, <i> dropped
     float lineSpacing = 1;  // times the font's line height
 };
 

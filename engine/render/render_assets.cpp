@@ -3,10 +3,12 @@
 
 #include "engine/core/log.h"
 #include "engine/data/resources.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 
-RenderAssets::RenderAssets(std::string assetsDir) : _assetsDir(std::move(assetsDir)) {}
+RenderAssets::RenderAssets(std::string assetsDir, SpriteCatalog& sprites)
+    : _assetsDir(std::move(assetsDir)), _sprites(sprites) {}
 
 std::string RenderAssets::PathOf(std::string_view path) const {
     if (!path.empty() && path.front() == '/')
@@ -23,25 +25,42 @@ std::shared_ptr<Texture> RenderAssets::GetTexture(std::string_view path, Texture
     return texture;
 }
 
-void RenderAssets::RegisterSprite(std::string name, std::shared_ptr<Sprite> sprite) {
-    if (sprite != nullptr && sprite->name.empty())
-        sprite->name = name;
-    _sprites[std::move(name)] = std::move(sprite);
+const Sprite& RenderAssets::AddSprite(std::string name, Bitmap picture, glm::vec4 border) {
+    Sprite sprite;
+    sprite.name = name;
+    sprite.size = {picture.width, picture.height};
+    sprite.border = border;
+    std::shared_ptr<Texture> texture = Texture::FromBitmap(std::move(picture), name);
+    sprite.texture = texture.get();
+    _spriteTextures[name] = std::move(texture);
+    return _sprites.Add(std::move(sprite));
 }
 
-bool RenderAssets::HasSprite(std::string_view name) const {
-    return _sprites.find(name) != _sprites.end();
+Texture* RenderAssets::TextureOf(const Sprite& sprite) {
+    // Catalogue textures are always ours (see the header); the upload state changes.
+    return static_cast<Texture*>(const_cast<void*>(sprite.texture));
 }
 
-std::shared_ptr<Sprite> RenderAssets::GetSprite(std::string_view name) {
-    if (auto it = _sprites.find(name); it != _sprites.end())
-        return it->second;
+const Sprite* RenderAssets::GetSprite(std::string_view name) {
+    if (const Sprite* known = _sprites.Find(name))
+        return known;
+    if (auto it = _missingSprites.find(name); it != _missingSprites.end())
+        return it->second.get();
     std::string file(name);
     if (file.size() < 4 || file.substr(file.size() - 4) != ".png")
         file += ".png";
-    std::shared_ptr<Sprite> sprite = Sprite::FromTexture(GetTexture(file), std::string(name));
-    _sprites.emplace(std::string(name), sprite);
-    return sprite;
+    std::shared_ptr<Texture> texture = GetTexture(file);
+    Sprite sprite;
+    sprite.name = std::string(name);
+    sprite.size = {texture->Width(), texture->Height()};
+    sprite.texture = texture.get();
+    if (texture->IsMissing()) {
+        // Kept out of the catalogue, so the UI still reports the name as unknown.
+        auto& slot = _missingSprites[std::string(name)];
+        slot = std::make_unique<Sprite>(std::move(sprite));
+        return slot.get();
+    }
+    return &_sprites.Add(std::move(sprite));
 }
 
 const std::shared_ptr<Material>& RenderAssets::MissingMaterial() {
@@ -55,11 +74,6 @@ const std::shared_ptr<Material>& RenderAssets::MissingMaterial() {
 void RenderAssets::Resolve(TextureRef& ref) {
     if (ref.texture == nullptr && !ref.path.empty())
         ref.texture = GetTexture(ref.path);
-}
-
-void RenderAssets::Resolve(SpriteRef& ref) {
-    if (ref.sprite == nullptr && !ref.name.empty())
-        ref.sprite = GetSprite(ref.name);
 }
 
 void RenderAssets::Resolve(MaterialRef& ref, Resources& resources,

@@ -15,6 +15,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_bridge.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -48,11 +50,37 @@ bool RenderModule::StartRenderer(const RendererSettings& settings, std::string* 
     if (!renderer->Init(settings, error))
         return false;
     _renderer = std::move(renderer);
+    AttachUi();
     return true;
 }
 
 void RenderModule::StopRenderer() {
     _renderer.reset();
+}
+
+void RenderModule::AttachUi() {
+    UiSystem* ui = GetEngine().GetModule<UiSystem>();
+    if (ui == nullptr)
+        return;
+    if (_uiProjection == nullptr)
+        _uiProjection = std::make_unique<MainCameraProjection>(*this);
+    if (ui->Projection() == nullptr)
+        ui->SetScreenProjection(_uiProjection.get());
+    if (_renderer == nullptr)
+        return;
+    if (_uiOverlay == nullptr) {
+        _uiOverlay = std::make_unique<UiOverlay>(*ui);
+        AddOverlay(*_uiOverlay, 0);
+    }
+    if (!_uiMeasurerInstalled && Font::Default()->IsValid()) {
+        _uiMeasurer = std::make_unique<FontTextMeasurer>();
+        ui->SetTextMeasurer(_uiMeasurer.get());
+        _uiMeasurerInstalled = true;
+    }
+}
+
+void RenderModule::OnFrameStart() {
+    AttachUi();
 }
 
 glm::vec2 RenderModule::ScreenSize() const {
@@ -72,8 +100,10 @@ Environment& RenderModule::Settings() {
 }
 
 RenderAssets& RenderModule::Assets() {
-    if (_assets == nullptr)
-        _assets = std::make_unique<RenderAssets>(GetEngine().AssetsDir());
+    if (_assets == nullptr) {
+        _assets = std::make_unique<RenderAssets>(GetEngine().AssetsDir(),
+                                                 UiSystem::Of(GetEngine()).sprites);
+    }
     return *_assets;
 }
 
@@ -93,14 +123,19 @@ const std::shared_ptr<Material>& RenderModule::DefaultLineMaterial() {
     return _defaultLineMaterial;
 }
 
-Material& RenderModule::SpriteMaterial(const std::shared_ptr<Texture>& texture) {
-    auto it = _spriteMaterials.find(texture.get());
+Material& RenderModule::SpriteMaterial(Texture* texture) {
+    auto it = _spriteMaterials.find(texture);
     if (it == _spriteMaterials.end()) {
-        auto material = Material::Make("sprite " + texture->Name(), {1, 1, 1, 1}, Shading::Unlit);
-        material->texture = TextureRef(texture);
+        std::string name = texture != nullptr ? texture->Name() : "white";
+        auto material = Material::Make("sprite " + name, {1, 1, 1, 1}, Shading::Unlit);
+        // The texture is kept alive by the asset caches; the material only points at it.
+        if (texture != nullptr) {
+            material->texture =
+                TextureRef(std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, texture));
+        }
         material->transparent = true;
         material->doubleSided = true;
-        it = _spriteMaterials.emplace(texture.get(), std::move(material)).first;
+        it = _spriteMaterials.emplace(texture, std::move(material)).first;
     }
     return *it->second;
 }
@@ -122,6 +157,7 @@ void RenderModule::RemoveOverlay(Overlay2D& overlay) {
 
 void RenderModule::Register(Camera& camera) {
     Add(_cameras, &camera);
+    AttachUi();
 }
 void RenderModule::Unregister(Camera& camera) {
     Remove(_cameras, &camera);
@@ -238,8 +274,12 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
     renderer.BeginFrame(targetSize);
     CollectLights();
     _sortedCameras.assign(_cameras.begin(), _cameras.end());
-    std::stable_sort(_sortedCameras.begin(), _sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Few cameras: an insertion sort keeps equal depths in order without the temporary
+    // buffer std::stable_sort would allocate every frame.
+    for (size_t i = 1; i < _sortedCameras.size(); ++i) {
+        for (size_t j = i; j > 0 && _sortedCameras[j]->depth < _sortedCameras[j - 1]->depth; --j)
+            std::swap(_sortedCameras[j], _sortedCameras[j - 1]);
+    }
     if (_sortedCameras.empty()) {
         // Nothing to look through: a plain dark screen rather than leftovers.
         glViewport(0, 0, targetSize.x, targetSize.y);
@@ -257,6 +297,12 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
         renderer.DrawView(view, _lightSet, environment, _drawList, screen);
     }
     _painter.Begin(screen);
+    if (_uiOverlay != nullptr) {
+        // Our render hook may run before the UI system's: bring its draw list up to date.
+        UiSystem& ui = UiSystem::Of(GetEngine());
+        ui.UpdateLayout();
+        ui.BuildDrawList();
+    }
     for (const OverlayEntry& entry : _overlays)
         entry.overlay->DrawOverlay(_painter);
     renderer.Draw2D(_painter);
@@ -266,6 +312,7 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
 
 void RenderModule::OnRender() {
     SyncCameraBrains();
+    AttachUi();
     if (_renderer == nullptr) {
         if (!_captures.empty()) {
             for (const PendingCapture& capture : _captures) {

@@ -29,6 +29,9 @@ class LineRenderer;
 class SpriteRenderer;
 class Light;
 class RenderSettings;
+class UiOverlay;
+class FontTextMeasurer;
+class MainCameraProjection;
 
 // Something that draws on the screen over the 3D views: a UI canvas, a debug overlay.
 // Overlays draw in ascending order; equal orders keep the order they were added in.
@@ -68,8 +71,8 @@ class RenderModule final : public EngineModule {
     // Materials used when a renderer names none.
     const std::shared_ptr<Material>& DefaultMaterial();
     const std::shared_ptr<Material>& DefaultLineMaterial();
-    // The unlit, alpha-blended material sprites of this texture share.
-    Material& SpriteMaterial(const std::shared_ptr<Texture>& texture);
+    // The unlit, alpha-blended material sprites of this texture share (null: white).
+    Material& SpriteMaterial(Texture* texture);
 
     void AddOverlay(Overlay2D& overlay, int order = 0);
     void RemoveOverlay(Overlay2D& overlay);
@@ -86,6 +89,7 @@ class RenderModule final : public EngineModule {
     int FramesDrawn() const { return _framesDrawn; }
     const RenderStats& LastStats() const { return _lastStats; }
 
+    void OnFrameStart() override;
     void OnRender() override;
 
     // Registration, called by the components themselves.
@@ -113,6 +117,9 @@ class RenderModule final : public EngineModule {
     void CollectLights();
     void BuildDrawList(const Camera& camera, const CameraView& view);
     void SyncCameraBrains();
+    // Installs the projection (always) and, with a renderer, the overlay and the font
+    // measurer into the UI system, once it exists.
+    void AttachUi();
 
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<RenderAssets> _assets;
@@ -141,6 +148,10 @@ class RenderModule final : public EngineModule {
     std::vector<PendingCapture> _captures;
     int _framesDrawn = 0;
     RenderStats _lastStats;
+    std::unique_ptr<UiOverlay> _uiOverlay;
+    std::unique_ptr<FontTextMeasurer> _uiMeasurer;
+    std::unique_ptr<MainCameraProjection> _uiProjection;
+    bool _uiMeasurerInstalled = false;
     bool _warnedNoCamera = false;
     bool _warnedTooManyLights = false;
 };

@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -17,6 +19,8 @@ void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
     r.Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)
+        .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
+        .Field("pivot", &SpriteRenderer::pivot)
         .Field("billboard", &SpriteRenderer::billboard)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
@@ -25,12 +29,17 @@ void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
 
 void SpriteRenderer::Awake() {
     _module = &GetEngine().GetOrAddModule<RenderModule>();
-    _module->Assets().Resolve(sprite);
     if (!material.IsEmpty()) {
         _module->Assets().Resolve(material, GetEngine().GetResources(), nullptr,
                                   "SpriteRenderer on '" + gameObject->Path() + "'");
     }
-    if (sprite.IsEmpty()) {
+    if (!(pixelsPerUnit > 0)) {
+        Debug::LogError(
+            Format("SpriteRenderer on '{0}': pixelsPerUnit {1} must be above 0; "
+                   "drawing it 1 metre wide",
+                   gameObject->Path(), pixelsPerUnit));
+    }
+    if (sprite.empty()) {
         Debug::LogError(
             Format("SpriteRenderer on '{0}' has no sprite; it draws nothing until "
                    "one is set",
@@ -45,43 +54,44 @@ void SpriteRenderer::OnDisable() {
     _module->Unregister(*this);
 }
 
-glm::vec2 SpriteRenderer::WorldSize() const {
+const Sprite* SpriteRenderer::GetSprite() {
+    if (_module == nullptr || sprite.empty())
+        return nullptr;
+    const SpriteCatalog& catalog = UiSystem::Of(GetEngine()).sprites;
+    if (_resolved == nullptr || _resolvedName != sprite || _catalogVersion != catalog.Version()) {
+        _resolved = _module->Assets().GetSprite(sprite);
+        _resolvedName = sprite;
+        _catalogVersion = catalog.Version();
+    }
+    return _resolved;
+}
+
+glm::vec2 SpriteRenderer::WorldSize() {
     if (size.x > 0 && size.y > 0)
         return size;
-    const Sprite* s = sprite.Get();
-    if (s == nullptr || !(s->pixelsPerUnit > 0))
+    const Sprite* s = GetSprite();
+    if (s == nullptr || !(pixelsPerUnit > 0) || !(s->size.x > 0 && s->size.y > 0)) {
         return {1, 1};
-    return s->Size() / s->pixelsPerUnit;
+    }
+    return s->size / pixelsPerUnit;
 }
 
 void SpriteRenderer::AppendGeometry(const glm::quat& cameraRotation, DrawList& list) {
-    if (sprite.sprite == nullptr && !sprite.name.empty())
-        _module->Assets().Resolve(sprite);
-    const Sprite* s = sprite.Get();
+    const Sprite* s = GetSprite();
     if (s == nullptr)
         return;
     Material* drawWith = material.Get();
-    if (drawWith == nullptr) {
-        drawWith = &_module->SpriteMaterial(s->texture != nullptr ? s->texture : Texture::White());
-    }
+    if (drawWith == nullptr)
+        drawWith = &_module->SpriteMaterial(RenderAssets::TextureOf(*s));
     glm::vec2 extent = WorldSize();
     glm::vec3 scale = transform->LossyScale();
-    glm::vec3 right, up, facing;
-    if (billboard) {
-        right = cameraRotation * glm::vec3(1, 0, 0);
-        up = cameraRotation * glm::vec3(0, 1, 0);
-        facing = -(cameraRotation * glm::vec3(0, 0, 1));
-    } else {
-        glm::quat rotation = transform->Rotation();
-        right = rotation * glm::vec3(1, 0, 0);
-        up = rotation * glm::vec3(0, 1, 0);
-        facing = -(rotation * glm::vec3(0, 0, 1));
-    }
-    right *= extent.x * scale.x;
-    up *= extent.y * scale.y;
+    glm::quat rotation = billboard ? cameraRotation : transform->Rotation();
+    glm::vec3 right = rotation * glm::vec3(1, 0, 0) * (extent.x * scale.x);
+    glm::vec3 up = rotation * glm::vec3(0, 1, 0) * (extent.y * scale.y);
+    glm::vec3 facing = -(rotation * glm::vec3(0, 0, 1));
     // The pivot (0..1 across the sprite) sits on the object's position.
-    glm::vec3 origin = transform->Position() - right * s->pivot.x - up * s->pivot.y;
-    glm::vec4 uv = s->Uv();
+    glm::vec3 origin = transform->Position() - right * pivot.x - up * pivot.y;
+    glm::vec4 uv = s->uv;
     float u0 = flipX ? uv.z : uv.x, u1 = flipX ? uv.x : uv.z;
     float vTop = flipY ? uv.w : uv.y, vBottom = flipY ? uv.y : uv.w;
     glm::u8vec4 tint = PackColor(color);
