@@ -25,8 +25,8 @@ std::shared_ptr<Texture> RenderAssets::GetTexture(std::string_view path, Texture
     return texture;
 }
 
-const Sprite& RenderAssets::AddSprite(std::string name, Bitmap picture, glm::vec4 border) {
-    Sprite sprite;
+const UiSprite& RenderAssets::AddSprite(std::string name, Bitmap picture, glm::vec4 border) {
+    UiSprite sprite;
     sprite.name = name;
     sprite.size = {picture.width, picture.height};
     sprite.border = border;
@@ -36,13 +36,13 @@ const Sprite& RenderAssets::AddSprite(std::string name, Bitmap picture, glm::vec
     return _sprites.Add(std::move(sprite));
 }
 
-Texture* RenderAssets::TextureOf(const Sprite& sprite) {
+Texture* RenderAssets::TextureOf(const UiSprite& sprite) {
     // Catalogue textures are always ours (see the header); the upload state changes.
     return static_cast<Texture*>(const_cast<void*>(sprite.texture));
 }
 
-const Sprite* RenderAssets::GetSprite(std::string_view name) {
-    if (const Sprite* known = _sprites.Find(name))
+const UiSprite* RenderAssets::GetSprite(std::string_view name) {
+    if (const UiSprite* known = _sprites.Find(name))
         return known;
     if (auto it = _missingSprites.find(name); it != _missingSprites.end())
         return it->second.get();
@@ -50,14 +50,14 @@ const Sprite* RenderAssets::GetSprite(std::string_view name) {
     if (file.size() < 4 || file.substr(file.size() - 4) != ".png")
         file += ".png";
     std::shared_ptr<Texture> texture = GetTexture(file);
-    Sprite sprite;
+    UiSprite sprite;
     sprite.name = std::string(name);
     sprite.size = {texture->Width(), texture->Height()};
     sprite.texture = texture.get();
     if (texture->IsMissing()) {
         // Kept out of the catalogue, so the UI still reports the name as unknown.
         auto& slot = _missingSprites[std::string(name)];
-        slot = std::make_unique<Sprite>(std::move(sprite));
+        slot = std::make_unique<UiSprite>(std::move(sprite));
         return slot.get();
     }
     return &_sprites.Add(std::move(sprite));

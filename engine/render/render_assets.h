@@ -21,7 +21,7 @@ namespace engine {
 
 class Resources;
 class SpriteCatalog;
-struct Sprite;
+struct UiSprite;
 
 class RenderAssets {
   public:
@@ -32,13 +32,13 @@ class RenderAssets {
                                         TextureWrap wrap = TextureWrap::Clamp);
     // Puts a picture into the sprite catalogue under NAME (icons drawn by code), with
     // nine-slice borders in pixels (left, bottom, right, top). Replaces an earlier one.
-    const Sprite& AddSprite(std::string name, Bitmap picture, glm::vec4 border = glm::vec4(0));
+    const UiSprite& AddSprite(std::string name, Bitmap picture, glm::vec4 border = glm::vec4(0));
     // The catalogue's sprite NAME, else the PNG file NAME (".png" optional) under the
     // assets folder, added to the catalogue as one whole sprite. A file that does not
     // load gives the magenta checker (and one logged error).
-    const Sprite* GetSprite(std::string_view name);
+    const UiSprite* GetSprite(std::string_view name);
     // A texture of a catalogue sprite (null for a flat-colour sprite).
-    static Texture* TextureOf(const Sprite& sprite);
+    static Texture* TextureOf(const UiSprite& sprite);
 
     // Fills in what a reference names (the material asset through RESOURCES, its texture
     // from disk). An empty reference gets FALLBACK. `owner` names the user in messages.
@@ -56,7 +56,7 @@ class RenderAssets {
     SpriteCatalog& _sprites;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> _spriteTextures;
-    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> _missingSprites;
+    std::map<std::string, std::unique_ptr<UiSprite>, std::less<>> _missingSprites;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
     std::shared_ptr<Material> _missingMaterial;
 };

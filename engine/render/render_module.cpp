@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/camera_brain.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -194,17 +193,6 @@ void RenderModule::Unregister(RenderSettings& settings) {
     Remove(_settings, &settings);
 }
 
-void RenderModule::SyncCameraBrains() {
-    // The camera brain poses the camera object and decides the field of view.
-    for (Camera* camera : _cameras) {
-        if (const CameraBrain* brain = camera->GetComponent<CameraBrain>()) {
-            if (brain->IsActiveAndEnabled() && brain->LiveCamera() != nullptr) {
-                camera->fieldOfView = brain->FieldOfView();
-            }
-        }
-    }
-}
-
 void RenderModule::CollectLights() {
     _lightSet = LightSet{};
     _lightSet.sun.enabled = false;
@@ -311,7 +299,6 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
 }
 
 void RenderModule::OnRender() {
-    SyncCameraBrains();
     AttachUi();
     if (_renderer == nullptr) {
         if (!_captures.empty()) {

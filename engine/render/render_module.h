@@ -116,7 +116,6 @@ class RenderModule final : public EngineModule {
     void DrawFrame(glm::ivec2 targetSize);
     void CollectLights();
     void BuildDrawList(const Camera& camera, const CameraView& view);
-    void SyncCameraBrains();
     // Installs the projection (always) and, with a renderer, the overlay and the font
     // measurer into the UI system, once it exists.
     void AttachUi();

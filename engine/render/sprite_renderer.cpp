@@ -54,7 +54,7 @@ void SpriteRenderer::OnDisable() {
     _module->Unregister(*this);
 }
 
-const Sprite* SpriteRenderer::GetSprite() {
+const UiSprite* SpriteRenderer::GetSprite() {
     if (_module == nullptr || sprite.empty())
         return nullptr;
     const SpriteCatalog& catalog = UiSystem::Of(GetEngine()).sprites;
@@ -69,7 +69,7 @@ const Sprite* SpriteRenderer::GetSprite() {
 glm::vec2 SpriteRenderer::WorldSize() {
     if (size.x > 0 && size.y > 0)
         return size;
-    const Sprite* s = GetSprite();
+    const UiSprite* s = GetSprite();
     if (s == nullptr || !(pixelsPerUnit > 0) || !(s->size.x > 0 && s->size.y > 0)) {
         return {1, 1};
     }
@@ -77,7 +77,7 @@ glm::vec2 SpriteRenderer::WorldSize() {
 }
 
 void SpriteRenderer::AppendGeometry(const glm::quat& cameraRotation, DrawList& list) {
-    const Sprite* s = GetSprite();
+    const UiSprite* s = GetSprite();
     if (s == nullptr)
         return;
     Material* drawWith = material.Get();

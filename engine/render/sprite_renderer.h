@@ -19,7 +19,7 @@
 namespace engine {
 
 class RenderModule;
-struct Sprite;
+struct UiSprite;
 
 class SpriteRenderer : public Behaviour {
   public:
@@ -34,7 +34,7 @@ class SpriteRenderer : public Behaviour {
     MaterialRef material;  // none: unlit and alpha blended with the sprite's texture
 
     // The sprite drawn (null when the name is empty).
-    const Sprite* GetSprite();
+    const UiSprite* GetSprite();
     // The quad's size in metres, before the object's scale.
     glm::vec2 WorldSize();
     // Adds this frame's quad for a camera turned by `cameraRotation`.
@@ -48,7 +48,7 @@ class SpriteRenderer : public Behaviour {
 
   private:
     RenderModule* _module = nullptr;
-    const Sprite* _resolved = nullptr;
+    const UiSprite* _resolved = nullptr;
     std::string _resolvedName;
     int _catalogVersion = -1;
 };

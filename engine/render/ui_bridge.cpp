@@ -16,7 +16,7 @@ Rect2D ToRect(const UiRect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
-Texture* TextureOf(const Sprite* sprite) {
+Texture* TextureOf(const UiSprite* sprite) {
     return sprite != nullptr ? RenderAssets::TextureOf(*sprite) : nullptr;
 }
 

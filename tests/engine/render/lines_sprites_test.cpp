@@ -116,7 +116,7 @@ TEST_F(SpriteDrawing, ACatalogueSpriteIsDrawnWhereItStands) {
     camera->clearFlags = ClearMode::SolidColor;
     camera->backgroundColor = {0, 0, 0, 1};
     module.Assets().AddSprite("dot", Bitmap(8, 8, {255, 200, 0, 255}));
-    auto* sprite = Make("Sprite", {0, 0, 0})->AddComponent<SpriteRenderer>();
+    auto* sprite = Make("UiSprite", {0, 0, 0})->AddComponent<SpriteRenderer>();
     sprite->sprite = "dot";
     sprite->size = {1, 1};
     sprite->billboard = true;
@@ -134,7 +134,7 @@ TEST_F(SpriteDrawing, ACatalogueSpriteIsDrawnWhereItStands) {
 
 TEST_F(SpriteDrawing, AMissingSpriteFileShowsTheChecker) {
     LogCapture log;
-    const Sprite* sprite = module.Assets().GetSprite("sprites/not_there");
+    const UiSprite* sprite = module.Assets().GetSprite("sprites/not_there");
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(RenderAssets::TextureOf(*sprite)->IsMissing());
     EXPECT_TRUE(log.ContainsError("sprites/not_there.png"));
