@@ -2,11 +2,19 @@
 // game from the executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdk/test_sdk.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/image.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/splash_controller.h"
 #include "kit/utils/kite_services.h"
 #include "support/run_process.h"
@@ -52,8 +60,11 @@ class StartUp : public gametest::GameTest {
 };
 
 TEST_F(StartUp, SplashBarFillsToHalfThenFollowsTheLoadUntilMainReplacesIt) {
-    WriteScene("splash", R"({"objects": [{"name": "Splash", "components": [
-        {"type": "SplashController"}]}]})");
+    WriteScene("splash", R"({"objects": [
+        {"name": "Splash", "components": [{"type": "SplashController", "_fillImage": "bar"}]},
+        {"id": "canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"id": "bar", "name": "Bar", "components": [{"type": "RectTransform"},
+                {"type": "Image", "imageType": "Filled", "fillAmount": 0.7}]}]}]})");
     UseBuildOrder("splash");
     engine::LogCapture log;
     run->Step();
@@ -74,6 +85,8 @@ TEST_F(StartUp, SplashBarFillsToHalfThenFollowsTheLoadUntilMainReplacesIt) {
         last = splash->Fill();
     }
     ASSERT_TRUE(splash->ready);
+    auto* bar = run->Find("Bar")->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(bar->FillAmount(), splash->Fill()) << "the image shows the bar";
     EXPECT_GE(last, 0.5f);
     EXPECT_LT(last, 0.5f + 2 * frame);
     EXPECT_EQ(DesignEvents(log),
@@ -159,6 +172,40 @@ TEST(ShippedGame, OpensTheSplashThenTheMainSceneWithItsManagers) {
         << "the splash is gone, the main scene and the kept-alive loader remain";
     EXPECT_NE(state.dump().find("\"GameManager\""), std::string::npos);
     EXPECT_NE(state.dump().find("\"SoundManager\""), std::string::npos);
+}
+
+TEST(ShippedMainScene, IsALitQuaySeenByTheMainCameraAndHidesAsOne) {
+    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
+    engine::Engine run;  // the shipped assets
+    run.prefs = &prefs;
+    run.AddModule<engine::AudioModule>();
+    engine::sdk::TestSdk sdk;
+    sdk.Install(run);
+    engine::LogCapture log;
+    ASSERT_TRUE(game::StartGame(run, nullptr));
+    run.scenes.LoadScene("main");
+    run.Step();
+
+    engine::GameObject* dressing = run.Find("MainSceneThings");
+    ASSERT_NE(dressing, nullptr);
+    engine::Camera* camera = engine::Camera::Main(run);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->transform->IsChildOf(dressing->transform));
+    auto lights = run.FindObjectsOfType<engine::Light>();
+    EXPECT_TRUE(std::any_of(lights.begin(), lights.end(), [](engine::Light* light) {
+        return light->lightType == engine::LightType::Directional;
+    })) << "a sun";
+    EXPECT_NE(run.FindObjectOfType<engine::RenderSettings>(), nullptr);
+    for (const char* part : {"Water", "QuayEdge", "Containers", "ParkedCrane", "Trucks"})
+        EXPECT_NE(run.Find(std::string("MainSceneThings/") + part), nullptr) << part;
+    EXPECT_GT(run.FindObjectsOfType<engine::MeshRenderer>().size(), 30u);
+
+    game::GameManager::Instance->EnableMainSceneThings(false);
+    EXPECT_TRUE(run.FindObjectsOfType<engine::MeshRenderer>().empty());
+    EXPECT_EQ(engine::Camera::Main(run), nullptr);
+    EXPECT_NE(run.Find("SoundManager"), nullptr) << "the managers stay";
+    for (const engine::LogLine& line : log.lines)
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 }  // namespace
