@@ -1,0 +1,86 @@
+// A steady UI frame (layout, pointer events, drawing, scrolling, the HUD widgets)
+// allocates nothing: counted with a replaced operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/ui/driving_controls.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/virtual_joystick.h"
+#include "ui_fixture.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using uitest::kCenter;
+
+class UiSteadyState : public uitest::UiTest {};
+
+TEST_F(UiSteadyState, FramesWithPointersAllocateNothing) {
+    engine::GameObject* view = MakeRect("View", {0, 200}, {600, 600});
+    view->AddComponent<engine::Image>();
+    view->AddComponent<engine::Mask>();
+    engine::GameObject* list = MakeRect("List", {0, 0}, {600, 0}, view);
+    auto* listRect = list->GetComponent<engine::RectTransform>();
+    listRect->anchorMin = listRect->anchorMax = listRect->pivot = {0.5f, 1};
+    list->AddComponent<engine::VerticalLayoutGroup>()->spacing = 10;
+    list->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::FitMode::PreferredSize;
+    int clicks = 0;
+    for (int i = 0; i < 30; ++i) {
+        engine::Button* card = MakeButton("Card", {0, 0}, {600, 120}, &clicks, list);
+        auto* label =
+            MakeRect("Label", {0, 0}, {500, 100}, card->gameObject)->AddComponent<engine::Text>();
+        label->text = "<color=#FFD900>MISSION</color> 01";
+        label->bestFit = true;
+        MakeImage("Stars", {0, 0}, {100, 30}, card->gameObject)->type = engine::ImageType::Sliced;
+    }
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->content = listRect;
+    engine::Image* health = MakeImage("Health", {0, -700}, {500, 40});
+    health->type = engine::ImageType::Filled;
+    health->fillMethod = engine::FillMethod::Radial360;
+    auto* stick = MakeImage("Stick", {-300, -600}, {300, 300})
+                      ->gameObject->AddComponent<engine::VirtualJoystick>();
+
+    // Warm up: a drag on the list and a held stick, so every path has run once.
+    auto frames = [&](int count, float wiggle) {
+        for (int i = 0; i < count; ++i) {
+            engine.input.QueuePointerMove(0, kCenter + glm::vec2(0, 200 + wiggle * (i % 20)));
+            engine.input.QueuePointerMove(1, kCenter + glm::vec2(-300 + (i % 7) * 10, -600));
+            health->SetFillAmount((i % 10) / 10.0f);
+            engine.Step(1);
+        }
+    };
+    engine.input.QueuePointerDown(0, kCenter + glm::vec2(0, 200));
+    engine.input.QueuePointerDown(1, kCenter + glm::vec2(-300, -600));
+    frames(60, 10);
+    long before = gAllocations.load();
+    frames(120, 10);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_TRUE(stick->IsHeld());
+    EXPECT_GT(ui.DrawList().Commands().size(), 30u);
+}
+
+}  // namespace

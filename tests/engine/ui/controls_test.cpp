@@ -1,0 +1,270 @@
+// The touch widgets: joystick, driving controls, the HUD marker and the touch drag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/driving_controls.h"
+#include "engine/ui/screen_marker.h"
+#include "engine/ui/screen_projection.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_drag.h"
+#include "engine/ui/virtual_joystick.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using uitest::kCenter;
+
+class JoystickTest : public uitest::UiTest {
+  public:
+    engine::VirtualJoystick* stick = nullptr;
+    RectTransform* knob = nullptr;
+    // A 300 x 300 stick at the centre: radius 150.
+    JoystickTest() {
+        engine::Image* base = MakeImage("Stick", {0, 0}, {300, 300});
+        engine::Image* handle = MakeImage("Knob", {0, 0}, {100, 100}, base->gameObject);
+        handle->raycastTarget = false;
+        knob = handle->gameObject->GetComponent<RectTransform>();
+        stick = base->gameObject->AddComponent<engine::VirtualJoystick>();
+        stick->handle = knob;
+    }
+};
+
+TEST_F(JoystickTest, DirectionFollowsTheFingerWithinTheUnitCircle) {
+    struct Case {
+        glm::vec2 finger;  // from the stick's centre
+        glm::vec2 direction;
+    };
+    const Case cases[] = {
+        {{75, 0}, {0.5f, 0}},
+        {{0, -150}, {0, -1}},
+        {{600, 0}, {1, 0}},  // far outside: full deflection, no more
+        {{300, 300}, {0.70711f, 0.70711f}},
+        {{-30, 45}, {-0.2f, 0.3f}},
+    };
+    for (const Case& c : cases) {
+        engine.input.QueuePointerDown(0, kCenter);
+        engine.Step(1);
+        engine.input.QueuePointerMove(0, kCenter + c.finger);
+        engine.Step(1);
+        EXPECT_NEAR(stick->Horizontal(), c.direction.x, 1e-3f) << c.finger.x << ", " << c.finger.y;
+        EXPECT_NEAR(stick->Vertical(), c.direction.y, 1e-3f) << c.finger.x << ", " << c.finger.y;
+        EXPECT_LE(glm::length(stick->Direction()), 1.0f + 1e-5f);
+        EXPECT_NEAR(knob->AnchoredPosition().x, c.direction.x * 150, 0.5f);
+        engine.input.QueuePointerUp(0, kCenter + c.finger);
+        engine.Step(1);
+        EXPECT_EQ(stick->Direction(), glm::vec2(0)) << "recentres on release";
+        EXPECT_EQ(knob->AnchoredPosition(), glm::vec2(0));
+    }
+}
+
+class DrivingControlsTest : public uitest::UiTest {
+  public:
+    engine::DrivingControls* controls = nullptr;
+    engine::PedalButton *gas = nullptr, *brake = nullptr, *left = nullptr, *right = nullptr;
+    engine::SteeringWheel* wheel = nullptr;
+    engine::Slider* lever = nullptr;
+
+    static constexpr glm::vec2 kGas{940, 200}, kBrake{740, 200}, kLeft{140, 200}, kRight{340, 200};
+    static constexpr glm::vec2 kWheel{240, 400}, kLever{1000, 700};
+
+    engine::PedalButton* MakePedal(const char* name, glm::vec2 at) {
+        engine::Image* image = MakeImage(name, at - kCenter, {180, 180});
+        return image->gameObject->AddComponent<engine::PedalButton>();
+    }
+
+    DrivingControlsTest() {
+        GameObject* root = MakeRect("DriveCanvas", {0, 0}, {1080, 1920});
+        gas = MakePedal("Gas", kGas);
+        brake = MakePedal("Brake", kBrake);
+        left = MakePedal("Left", kLeft);
+        right = MakePedal("Right", kRight);
+        engine::Image* wheelImage = MakeImage("Wheel", kWheel - kCenter, {360, 360});
+        wheel = wheelImage->gameObject->AddComponent<engine::SteeringWheel>();
+        wheel->maximumSteeringAngle = 180;
+        engine::Image* leverImage = MakeImage("Lever", kLever - kCenter, {80, 400});
+        lever = leverImage->gameObject->AddComponent<engine::Slider>();
+        lever->direction = engine::SliderDirection::BottomToTop;
+        auto* gearLever = leverImage->gameObject->AddComponent<engine::GearLever>();
+        lever->SetValue(2);
+        controls = root->AddComponent<engine::DrivingControls>();
+        controls->gasButton = gas;
+        controls->brakeButton = brake;
+        controls->leftButton = left;
+        controls->rightButton = right;
+        controls->steeringWheel = wheel;
+        controls->gearLever = gearLever;
+    }
+};
+
+TEST_F(DrivingControlsTest, ButtonsModeGasWhileSteeringWithASecondFinger) {
+    controls->SetMode(engine::MobileInputMode::TouchScreenButtons);
+    EXPECT_FALSE(wheel->gameObject->ActiveSelf());
+    EXPECT_TRUE(left->gameObject->ActiveSelf());
+    engine.input.QueuePointerDown(0, kGas);
+    engine.input.QueuePointerDown(1, kRight);
+    engine.Step(3);
+    EXPECT_GT(controls->throttle, 0.0f);
+    EXPECT_LT(controls->throttle, 1.0f) << "the pedal ramps up";
+    engine.Step(60);
+    EXPECT_FLOAT_EQ(controls->throttle, 1.0f);
+    EXPECT_FLOAT_EQ(controls->steer, 1.0f);
+    EXPECT_FLOAT_EQ(controls->brake, 0.0f);
+    engine::DriveInput input = controls->DriveValues();
+    EXPECT_FLOAT_EQ(input.throttle, 1.0f);
+    EXPECT_FLOAT_EQ(input.steer, 1.0f);
+
+    engine.input.QueuePointerUp(1, kRight);
+    engine.input.QueuePointerDown(2, kLeft);
+    engine.input.QueuePointerUp(0, kGas);
+    engine.input.QueuePointerDown(3, kBrake);
+    engine.Step(60);
+    EXPECT_FLOAT_EQ(controls->throttle, 0.0f);
+    EXPECT_FLOAT_EQ(controls->brake, 1.0f);
+    EXPECT_FLOAT_EQ(controls->steer, -1.0f);
+    engine.input.QueuePointerUp(2, kLeft);
+    engine.input.QueuePointerUp(3, kBrake);
+    engine.Step(60);
+    EXPECT_FLOAT_EQ(controls->brake, 0.0f);
+    EXPECT_FLOAT_EQ(controls->steer, 0.0f);
+}
+
+TEST_F(DrivingControlsTest, WheelTurnsWithTheFingerAndReturnsToTheCentre) {
+    controls->SetMode(engine::MobileInputMode::SteeringWheel);
+    EXPECT_TRUE(wheel->gameObject->ActiveSelf());
+    EXPECT_FALSE(left->gameObject->ActiveSelf());
+    // Grab the wheel at its top and sweep a quarter turn clockwise to its right side.
+    const float r = 150;
+    engine.input.QueuePointerDown(0, kWheel + glm::vec2(0, r));
+    engine.Step(1);
+    for (int i = 1; i <= 9; ++i) {
+        float a = 90.0f - 10.0f * i;
+        float rad = a * 3.14159265f / 180.0f;
+        engine.input.QueuePointerMove(0, kWheel + r * glm::vec2(std::cos(rad), std::sin(rad)));
+        engine.Step(1);
+    }
+    EXPECT_NEAR(wheel->Angle(), 90.0f, 0.5f);
+    EXPECT_NEAR(controls->steer, 0.5f, 1e-2f);
+    EXPECT_NEAR(wheel->transform->LocalEulerAngles().z, 270.0f, 0.5f)
+        << "turned clockwise on screen";
+    // Round and round: the wheel stops at full lock.
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int i = 1; i <= 36; ++i) {
+            float rad = (0.0f - 10.0f * i) * 3.14159265f / 180.0f;
+            engine.input.QueuePointerMove(0, kWheel + r * glm::vec2(std::cos(rad), std::sin(rad)));
+            engine.Step(1);
+        }
+    }
+    EXPECT_FLOAT_EQ(wheel->Angle(), 180.0f);
+    EXPECT_FLOAT_EQ(controls->steer, 1.0f);
+    engine.input.QueuePointerUp(0, kWheel + glm::vec2(r, 0));
+    engine.Step(60);
+    EXPECT_FLOAT_EQ(wheel->Angle(), 0.0f);
+    EXPECT_FLOAT_EQ(controls->steer, 0.0f);
+}
+
+TEST_F(DrivingControlsTest, GearLeverSlidesBetweenReverseNeutralAndDrive) {
+    EXPECT_EQ(controls->gear, engine::GearSelection::Drive);
+    Drag(kLever + glm::vec2(0, 150), kLever - glm::vec2(0, 300));  // pulled down past the end
+    EXPECT_EQ(controls->gear, engine::GearSelection::Reverse);
+    Drag(kLever - glm::vec2(0, 150), kLever + glm::vec2(0, 10));
+    EXPECT_EQ(controls->gear, engine::GearSelection::Neutral);
+    Tap(kLever + glm::vec2(0, 190));
+    EXPECT_EQ(controls->gear, engine::GearSelection::Drive);
+}
+
+// A camera at z = -10 looking along +Z, 100 pixels per metre, the origin at the screen
+// centre (orthographic, so the sums in the tests stay plain).
+class TestProjection : public engine::ScreenProjection {
+  public:
+    glm::vec3 WorldToScreenPoint(glm::vec3 w) const override {
+        return {540 + w.x * 100, 960 + w.y * 100, w.z + 10};
+    }
+    engine::ScreenRay ScreenPointToRay(glm::vec2 p) const override {
+        return {{(p.x - 540) / 100, (p.y - 960) / 100, -10}, {0, 0, 1}};
+    }
+    glm::vec3 ViewForward() const override { return {0, 0, 1}; }
+};
+
+class ProjectedTest : public uitest::UiTest {
+  public:
+    TestProjection projection;
+    ProjectedTest() { ui.SetScreenProjection(&projection); }
+    ~ProjectedTest() override { ui.SetScreenProjection(nullptr); }
+};
+
+TEST_F(ProjectedTest, MarkerFollowsThePointAndHoldsAtTheEdge) {
+    GameObject* finish = Make("Finish");
+    engine::Image* marker = MakeImage("Marker", {0, 0}, {80, 80});
+    engine::Image* arrow = MakeImage("Arrow", {0, 0}, {40, 40}, marker->gameObject);
+    auto* label =
+        MakeRect("Distance", {0, -60}, {200, 40}, marker->gameObject)->AddComponent<engine::Text>();
+    auto* hud = marker->gameObject->AddComponent<engine::ScreenMarker>();
+    hud->target = finish->transform;
+    hud->distanceText = label;
+    hud->arrow = arrow->gameObject->GetComponent<RectTransform>();
+    hud->edgePadding = 60;
+
+    struct Case {
+        glm::vec3 world;
+        glm::vec2 screen;
+        bool clamped;
+    };
+    const Case cases[] = {
+        {{1, 2, 5}, {640, 1160}, false},
+        {{20, 0, 5}, {1020, 960}, true},    // far right: at the right edge, padding in
+        {{0, -30, 5}, {540, 60}, true},     // far below
+        {{20, 30, 5}, {1020, 1680}, true},  // up and right: on the line to it, at the side
+        {{1, 0, -20}, {440, 960}, false},   // behind the camera: mirrored ...
+    };
+    for (const Case& c : cases) {
+        finish->transform->SetPosition(c.world);
+        engine.Step(1);
+        glm::vec3 at = marker->transform->Position();
+        if (c.world.z < -10) {
+            EXPECT_TRUE(hud->IsClamped()) << "... and always held at the edge";
+            EXPECT_NEAR(at.x, 60.0f, 0.5f);
+            continue;
+        }
+        EXPECT_EQ(hud->IsClamped(), c.clamped) << c.world.x << ", " << c.world.y;
+        if (c.clamped) {  // on the line from the screen centre towards the point
+            EXPECT_NEAR((at.x - 540) * (c.world.y * 100), (at.y - 960) * (c.world.x * 100), 1.0f);
+        }
+        EXPECT_NEAR(at.x, c.screen.x, 0.5f) << c.world.x << ", " << c.world.y;
+        EXPECT_NEAR(at.y, c.screen.y, 0.5f) << c.world.x << ", " << c.world.y;
+        EXPECT_EQ(arrow->gameObject->ActiveSelf(), c.clamped);
+    }
+    finish->transform->SetPosition({0, 0, 15});
+    engine.Step(1);
+    EXPECT_NEAR(hud->Distance(), 25.0f, 1e-3f);  // from the camera at z = -10
+    EXPECT_EQ(label->text, "25 m");
+}
+
+TEST_F(ProjectedTest, TouchDragMovesTheObjectWithTheFingerAtItsDepth) {
+    GameObject* ropeEnd = Make("RopeEnd");
+    ropeEnd->transform->SetPosition({1, 1, 4});
+    auto* drag = ropeEnd->AddComponent<engine::TouchDrag>();
+    drag->SetEnabled(false);
+
+    engine.input.QueuePointerDown(0, {650, 1060});  // 0.1 m right of and above the object
+    engine.Step(1);
+    EXPECT_EQ(ropeEnd->transform->Position(), glm::vec3(1, 1, 4)) << "off: stays";
+    drag->SetEnabled(true);
+    engine.Step(2);
+    engine.input.QueuePointerMove(0, {850, 860});
+    engine.Step(2);
+    glm::vec3 at = ropeEnd->transform->Position();
+    EXPECT_NEAR(at.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(at.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 4.0f, 1e-4f) << "keeps its depth";
+    EXPECT_TRUE(drag->IsDragging());
+    drag->SetEnabled(false);
+    engine.input.QueuePointerMove(0, {100, 100});
+    engine.Step(2);
+    EXPECT_NEAR(ropeEnd->transform->Position().x, 3.0f, 1e-4f) << "switched off: no longer follows";
+}
+
+}  // namespace
