@@ -42,6 +42,11 @@ void RectTransform::EnsureParent() const {
     _parentPivot = parent != nullptr ? parent->pivot : glm::vec2(0.5f);
     _anchorRef = AnchorReference(_parentSize, _parentPivot);
     _parentKnown = true;
+    // A rectangle whose Transform was never moved starts at anchored position zero, as a
+    // fresh one in scene data expects (the anchor point, not the parent's pivot).
+    glm::vec3 local = transform->LocalPosition();
+    if (local.x == 0 && local.y == 0 && _anchorRef != glm::vec2(0))
+        transform->SetLocalPosition({_anchorRef.x, _anchorRef.y, local.z});
 }
 
 void RectTransform::ApplyParent(glm::vec2 parentSize, glm::vec2 parentPivot) {

@@ -7,7 +7,8 @@
 // relative to the parent's pivot, in the parent's units, so tweens, SetPosition and
 // screen-space world positions (pixels) all work on UI objects as on any other. The layout
 // pass keeps the anchored position when the parent's size changes (a window resize, a
-// content fitter): it shifts the local position by the move of the anchor point.
+// content fitter): it shifts the local position by the move of the anchor point. A new
+// rectangle whose Transform has not been moved starts at anchored position (0, 0).
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -119,7 +119,7 @@ void ScrollRect::SetContentPosition(glm::vec2 position) {
         position.y = current.y;
     if (position != current) {
         contentRect->SetAnchoredPosition(position);
-        onValueChanged.Invoke(*this);
+        onValueChanged.Invoke();
     }
 }
 

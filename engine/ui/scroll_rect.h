@@ -8,9 +8,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/event.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/pointer_events.h"
-#include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -41,7 +41,7 @@ class ScrollRect final : public Behaviour,
     float elasticity = 0.1f;  // seconds the spring-back takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
-    UiEvent<> onValueChanged;
+    Event<> onValueChanged;
 
     glm::vec2 velocity{0};  // canvas units per second
 

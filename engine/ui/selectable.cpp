@@ -22,7 +22,10 @@ glm::vec4 Selectable::StateColor() const {
 void Selectable::Awake() {
     if (!targetGraphic)
         targetGraphic = gameObject->GetComponent<Graphic>();
-    SnapTint();
+}
+
+void Selectable::OnEnable() {
+    SnapTint();  // shown in its state at once, not faded in from disabled
 }
 
 void Selectable::SnapTint() {

@@ -51,6 +51,7 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
     glm::vec4 StateColor() const;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void OnPointerDown(const PointerEventData& event) override;

@@ -22,7 +22,6 @@ void Slider::Awake() {
     Selectable::Awake();
     _value = Clamp(_value);
     UpdateVisuals();
-    CheckAuthoredCalls(onValueChanged.calls, *this, "onValueChanged");
 }
 
 void Slider::SetValueWithoutNotify(float value) {
@@ -34,7 +33,7 @@ void Slider::SetValue(float value) {
     float before = _value;
     SetValueWithoutNotify(value);
     if (_value != before)
-        onValueChanged.Invoke(_value, *this);
+        onValueChanged.Invoke(_value);
 }
 
 float Slider::NormalizedValue() const {

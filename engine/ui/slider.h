@@ -2,8 +2,8 @@
 // by a fill rectangle and a handle and set by pressing or dragging along it.
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ class Slider final : public Selectable,
     SliderDirection direction = SliderDirection::LeftToRight;
     Ref<RectTransform> fillRect;    // stretched from the start to the value
     Ref<RectTransform> handleRect;  // placed at the value
-    UiEvent<float> onValueChanged;
+    Event<float> onValueChanged;
 
     float Value() const { return _value; }
     void SetValue(float value);  // clamped; raises onValueChanged when it changes

@@ -53,8 +53,15 @@ void Text::OnLayout(UiSystem& ui, const RectTransform& rect) {
 }
 
 glm::vec2 Text::PreferredSize(UiSystem& ui, float maxWidth) {
+    glm::vec3 key(AppliedFontSize(), maxWidth,
+                  (wrap ? 1 : 0) + (richText ? 2 : 0) + lineSpacing * 4);
+    if (key == _preferredKey && text == _preferredText)
+        return _preferred;
     TextLayoutRequest request{font, AppliedFontSize(), wrap, richText, lineSpacing};
-    return ui.Measurer().Measure(request, text, maxWidth);
+    _preferred = ui.Measurer().Measure(request, text, maxWidth);
+    _preferredKey = key;
+    _preferredText = text;
+    return _preferred;
 }
 
 void Text::Draw(GraphicDraw& draw) {

@@ -74,6 +74,10 @@ class Text : public Graphic {
     float FitSize(UiSystem& ui, glm::vec2 box);
 
     float _fittedSize = 36;
+    // The last preferred size asked for, so layout passes measure only after a change.
+    std::string _preferredText;
+    glm::vec3 _preferredKey{-1};  // font size, max width, wrap
+    glm::vec2 _preferred{0};
     std::string _fitText;  // what the fitted size was found for
     glm::vec2 _fitBox{-1};
     float _fitMin = -1, _fitMax = -1;

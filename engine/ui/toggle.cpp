@@ -10,7 +10,6 @@ CQ_REGISTER_COMPONENT(Toggle)
 void Toggle::Awake() {
     Selectable::Awake();
     ShowGraphic();
-    CheckAuthoredCalls(onValueChanged.calls, *this, "onValueChanged");
 }
 
 void Toggle::ShowGraphic() {
@@ -27,7 +26,7 @@ void Toggle::SetIsOn(bool value) {
     if (value == _isOn)
         return;
     SetIsOnWithoutNotify(value);
-    onValueChanged.Invoke(_isOn, *this);
+    onValueChanged.Invoke(_isOn);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

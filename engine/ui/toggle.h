@@ -1,15 +1,15 @@
 // Toggle: a switch flipped by a tap; its graphic (the check mark) shows while on.
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine {
 
 class Toggle final : public Selectable, public IPointerClickHandler {
   public:
     Ref<Graphic> graphic;  // shown while on
-    UiEvent<bool> onValueChanged;
+    Event<bool> onValueChanged;
 
     bool IsOn() const { return _isOn; }
     void SetIsOn(bool value);

@@ -15,9 +15,7 @@
 namespace engine {
 
 UiSystem& UiSystem::Of(Engine& engine) {
-    if (UiSystem* ui = engine.GetModule<UiSystem>())
-        return *ui;
-    return engine.AddModule<UiSystem>();
+    return engine.GetOrAddModule<UiSystem>();
 }
 
 UiSystem::UiSystem() {

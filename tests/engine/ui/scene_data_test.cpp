@@ -43,12 +43,12 @@ TEST_F(SceneDataTest, AuthoredClickCallsTheNamedMethod) {
              "anchoredPosition": [0, 300]},
             {"type": "Image", "color": "#33AA55"},
             {"type": "Button", "onClick": [
-               {"target": "menu", "method": "Play"},
-               {"target": "menu", "method": "Open", "stringArgument": "Garage"}]}]},
+               {"target": "menu", "component": "MenuScript", "method": "Play"},
+               {"target": "menu", "component": "MenuScript", "method": "Open", "arg": "Garage"}]}]},
          {"id": "music", "components": [
             {"type": "RectTransform", "sizeDelta": [600, 60]},
             {"type": "Image"},
-            {"type": "Slider", "value": 0.25, "onValueChanged": [{"target": "menu", "method": "SetVolume"}]}]}
+            {"type": "Slider", "value": 0.25, "onValueChanged": [{"target": "menu", "component": "MenuScript", "method": "SetVolume"}]}]}
        ]}
     ]})");
     engine::Engine game(engine::EngineSettings{assets.Dir(), 1});
