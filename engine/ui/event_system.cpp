@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/ui/physics_world_picker.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -45,6 +46,11 @@ void Send(const Ref<GameObject>& target, Call&& call) {
 
 }  // namespace
 
+EventSystem::EventSystem(UiSystem& ui)
+    : _ui(ui), _physicsPicker(std::make_unique<PhysicsWorldPicker>(ui)) {}
+
+EventSystem::~EventSystem() = default;
+
 EventSystem::PointerState* EventSystem::Slot(int pointerId, bool create) {
     for (PointerState& state : _pointers)
         if (state.active && state.data.pointerId == pointerId)
@@ -74,7 +80,7 @@ GameObject* EventSystem::TargetAt(glm::vec2 position, bool* overUI, WorldPointer
     *overUI = _ui.Raycast(position, &hit);
     if (*overUI)
         return hit.object;
-    if (_picker != nullptr && _picker->Pick(position, world))
+    if (WorldPicker* picker = GetWorldPicker(); picker != nullptr && picker->Pick(position, world))
         return world->object;
     return nullptr;
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <glm/vec2.hpp>
+#include <memory>
 
 #include "engine/core/input.h"
 #include "engine/ui/pointer_events.h"
@@ -34,12 +35,17 @@ class WorldPicker {
 
 class EventSystem {
   public:
-    explicit EventSystem(UiSystem& ui) : _ui(ui) {}
+    explicit EventSystem(UiSystem& ui);
+    ~EventSystem();
 
     float dragThreshold = 10;  // pixels a pointer moves before a drag begins
 
+    // Not owned; null returns to the physics picker (the main camera's ray into the
+    // colliders).
     void SetWorldPicker(WorldPicker* picker) { _picker = picker; }
-    WorldPicker* GetWorldPicker() const { return _picker; }
+    WorldPicker* GetWorldPicker() const {
+        return _picker != nullptr ? _picker : _physicsPicker.get();
+    }
 
     // True when the pointer (-1: the primary pointer) is over a UI element that catches
     // pointers.
@@ -68,6 +74,7 @@ class EventSystem {
 
     UiSystem& _ui;
     WorldPicker* _picker = nullptr;
+    std::unique_ptr<WorldPicker> _physicsPicker;
     std::array<PointerState, Input::kMaxPointers> _pointers{};
 };
 

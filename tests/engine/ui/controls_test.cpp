@@ -176,22 +176,9 @@ TEST_F(DrivingControlsTest, GearLeverSlidesBetweenReverseNeutralAndDrive) {
     EXPECT_EQ(controls->gear, engine::GearSelection::Drive);
 }
 
-// A camera at z = -10 looking along +Z, 100 pixels per metre, the origin at the screen
-// centre (orthographic, so the sums in the tests stay plain).
-class TestProjection : public engine::ScreenProjection {
-  public:
-    glm::vec3 WorldToScreenPoint(glm::vec3 w) const override {
-        return {540 + w.x * 100, 960 + w.y * 100, w.z + 10};
-    }
-    engine::ScreenRay ScreenPointToRay(glm::vec2 p) const override {
-        return {{(p.x - 540) / 100, (p.y - 960) / 100, -10}, {0, 0, 1}};
-    }
-    glm::vec3 ViewForward() const override { return {0, 0, 1}; }
-};
-
 class ProjectedTest : public uitest::UiTest {
   public:
-    TestProjection projection;
+    uitest::TestProjection projection;
     ProjectedTest() { ui.SetScreenProjection(&projection); }
     ~ProjectedTest() override { ui.SetScreenProjection(nullptr); }
 };

@@ -10,12 +10,26 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_projection.h"
 #include "engine/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 namespace uitest {
 
 constexpr glm::vec2 kCenter{540, 960};
+
+// A camera at z = -10 looking along +Z, 100 pixels per metre, the origin at the screen
+// centre (orthographic, so the sums in the tests stay plain).
+class TestProjection : public engine::ScreenProjection {
+  public:
+    glm::vec3 WorldToScreenPoint(glm::vec3 w) const override {
+        return {540 + w.x * 100, 960 + w.y * 100, w.z + 10};
+    }
+    engine::ScreenRay ScreenPointToRay(glm::vec2 p) const override {
+        return {{(p.x - 540) / 100, (p.y - 960) / 100, -10}, {0, 0, 1}};
+    }
+    glm::vec3 ViewForward() const override { return {0, 0, 1}; }
+};
 
 class UiTest : public cqtest::EngineTest {
   public:
