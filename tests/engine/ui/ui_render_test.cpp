@@ -1,7 +1,11 @@
 // The UI drawn for real: the widget gallery prefab rendered offscreen (SDL's offscreen
-// driver, Mesa's software GL) and read back from the screenshot.
+// driver, Mesa's software GL) and read back from the screenshot. The drawing runs in a
+// forked child that leaves with _exit: Mesa's worker threads and the leak checker's exit
+// scan do not get along, and this program's other tests never touch GL.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -42,21 +46,30 @@ bool Near(Rgb a, Rgb b, int tolerance = 12) {
 TEST(UiRender, GalleryDrawsItsWidgetsWhereTheLayoutPutsThem) {
     std::string dir = cqtest::MakeTempDir("ui_render");
     std::string path = dir + "/gallery.png";
-    {
-        engine::Engine engine;
-        engine.scenes.CreateScene("gallery");
-        engine::GameObject* camera = engine.CreateGameObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->AddComponent<engine::Camera>();
-        ASSERT_NE(engine::SceneBuilder::InstantiatePrefab(engine, "ui/widget_gallery"), nullptr);
-
-        engine::AppOptions options;
-        options.headless = true;
-        options.frames = 3;
-        options.screenshotPath = path;
-        options.headlessScreenSize = {1080, 1920};  // the reference: canvas units are pixels
-        ASSERT_EQ(engine::RunApp(engine, options), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 1;
+        {
+            engine::Engine engine;
+            engine.scenes.CreateScene("gallery");
+            engine::GameObject* camera = engine.CreateGameObject("Main Camera");
+            camera->tag = "MainCamera";
+            camera->AddComponent<engine::Camera>();
+            if (engine::SceneBuilder::InstantiatePrefab(engine, "ui/widget_gallery") != nullptr) {
+                engine::AppOptions options;
+                options.headless = true;
+                options.frames = 3;
+                options.screenshotPath = path;
+                options.headlessScreenSize = {1080, 1920};  // the reference: units are pixels
+                code = engine::RunApp(engine, options);
+            }
+        }
+        _exit(code);
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the drawing child failed";
     engine::Bitmap shot;
     std::string error;
     ASSERT_TRUE(engine::ReadPng(path, &shot, &error)) << error;
