@@ -251,8 +251,14 @@ void SceneManager::Advance(Operation& operation) {
     Debug::Log("scene loaded: " + raw->Name() +
                (operation.mode == LoadSceneMode::Additive ? " (additive)" : ""));
     raw->_activated = true;
-    for (size_t i = 0; i < raw->_roots.size(); ++i)
-        _engine.RefreshActiveState(*raw->_roots[i]);
+    // Walk a copy: a root's Awake may move it out (DontDestroyOnLoad) or add roots (those
+    // are woken where they were made).
+    std::vector<GameObject*> roots;
+    roots.reserve(raw->_roots.size());
+    for (const auto& root : raw->_roots)
+        roots.push_back(root.get());
+    for (GameObject* root : roots)
+        _engine.RefreshActiveState(*root);
     Complete(operation);
 }
 

@@ -242,3 +242,32 @@ TEST_F(SceneLoading, CheckDataListsEveryProblem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps its own object across scene loads as soon as it wakes.
+class Keeper : public engine::Behaviour {
+  public:
+    void Awake() override { GetEngine().DontDestroyOnLoad(gameObject); }
+};
+}  // namespace
+CQ_REGISTER_COMPONENT(Keeper)
+
+namespace {
+
+TEST_F(SceneLoading, ARootThatLeavesTheSceneWhileWakingDoesNotSkipTheNext) {
+    assets.Write("scenes/keep.json", R"({"objects": [
+        {"name": "Kept", "components": [{"type": "Keeper"}]},
+        {"name": "Next", "components": [{"type": "Worker"}]}]})");
+    engine->scenes.LoadScene("keep");
+    engine->Step();
+    ASSERT_NE(engine->Find("Next"), nullptr);
+    EXPECT_TRUE(engine->Find("Next")->GetComponent<Worker>()->awoken);
+    EXPECT_EQ(engine->Find("Kept")->GetScene(), &engine->scenes.PersistentScene());
+    engine->scenes.LoadScene("first");
+    engine->Step();
+    EXPECT_NE(engine->Find("Kept"), nullptr);
+    EXPECT_EQ(engine->Find("Next"), nullptr);
+}
+
+}  // namespace
