@@ -572,6 +572,18 @@ bool PhysicsWorld::IsValid(JointId id) const {
            _joints[id.index].generation == id.generation;
 }
 
+bool PhysicsWorld::AreJoinedWithoutCollision(BodyId a, BodyId b) const {
+    if (!IsValid(a) || !IsValid(b)) return false;
+    for (const JointSlot& joint : _joints) {
+        if (!joint.alive || joint.collideConnected) continue;
+        if ((joint.bodyA == a.index && joint.bodyB == b.index) ||
+            (joint.bodyA == b.index && joint.bodyB == a.index)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PhysicsWorld::RefreshJoints(uint32_t bodyIndex) {
     for (JointSlot& joint : _joints) {
         if (!joint.alive || (joint.bodyA != bodyIndex && joint.bodyB != bodyIndex))

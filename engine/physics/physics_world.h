@@ -131,6 +131,8 @@ class PhysicsWorld {
                             bool collideConnected = false);
     void DestroyJoint(JointId joint);
     bool IsValid(JointId joint) const;
+    // True when a joint links A and B and they are not meant to collide.
+    bool AreJoinedWithoutCollision(BodyId a, BodyId b) const;
 
     // --- simulation
     // One fixed step; then Events() and Contacts() describe it.

@@ -88,4 +88,20 @@ DriveOutput Drivetrain::Update(const DriveInput& input, float speed, float weigh
     return out;
 }
 
+void ShareOut(const DriveOutput& out, const WheelRole* roles, WheelForces* forces, int count) {
+    int motors = 0, brakes = 0, handbrakes = 0;
+    for (int i = 0; i < count; ++i) {
+        motors += roles[i].motor ? 1 : 0;
+        brakes += roles[i].brake ? 1 : 0;
+        handbrakes += roles[i].handbrake ? 1 : 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        WheelForces& f = forces[i];
+        f.motor = roles[i].motor ? out.driveForce / static_cast<float>(motors) : 0.0f;
+        f.brake = roles[i].brake ? out.brakeForce / static_cast<float>(brakes) : 0.0f;
+        if (roles[i].handbrake) f.brake += out.handbrakeForce / static_cast<float>(handbrakes);
+        f.steer = roles[i].steer ? out.steerAngle : 0.0f;
+    }
+}
+
 }  // namespace engine

@@ -37,6 +37,19 @@ struct DriveOutput {
 
 enum class GearMode { Automatic, SemiAutomatic };
 
+// What a wheel takes part in, and what it is given.
+struct WheelRole {
+    bool motor = false, brake = false, handbrake = false, steer = false;
+};
+struct WheelForces {
+    float motor = 0;  // N at the tyre
+    float brake = 0;  // N at the tyre
+    float steer = 0;  // degrees
+};
+// Shares a drivetrain's output between COUNT wheels: the drive force among the motor
+// wheels, the brake among the braking wheels, the handbrake among the handbrake wheels.
+void ShareOut(const DriveOutput& out, const WheelRole* roles, WheelForces* forces, int count);
+
 class Drivetrain {
   public:
     static constexpr int kFirstGear = 0;

@@ -309,6 +309,7 @@ void WheelVehicle::ReadStates() {
         state.suspensionForce = state.grounded ? info.m_wheelsSuspensionForce : 0.0f;
         state.rpm = Degrees(info.m_deltaRotation) / 360.0f / _world.FixedDeltaTime() * 60.0f;
         state.grip = info.m_skidInfo;
+        state.simulated = true;
         const Raycaster::Hit& hit = _raycaster->hits[wheel.bulletIndex];
         const bool onSomething = state.grounded && hit.object != nullptr;
         state.groundBody = onSomething ? _world.OwnerOf(hit.object) : BodyId{};
