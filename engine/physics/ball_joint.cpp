@@ -25,9 +25,10 @@ void BallJoint::Join() {
     Rigidbody* other = connectedBody.Get();
     if (own == nullptr || other == nullptr || !own->Body() || !other->Body() || own == other) {
         if (!_reported && (own == nullptr || other == nullptr || own == other)) {
-            Debug::LogError(Format("BallJoint on '{0}' needs a Rigidbody on its object and a "
-                                   "different connectedBody; it holds nothing.",
-                                   gameObject->Path()));
+            Debug::LogError(
+                Format("BallJoint on '{0}' needs a Rigidbody on its object and a "
+                       "different connectedBody; it holds nothing.",
+                       gameObject->Path()));
             _reported = true;
         }
         return;
@@ -49,7 +50,8 @@ void BallJoint::FixedUpdate() {
     Rigidbody* other = connectedBody.Get();
     const BodyId a = own != nullptr ? own->Body() : BodyId{};
     const BodyId b = other != nullptr ? other->Body() : BodyId{};
-    if (_joint && _module->World().IsValid(_joint) && a == _a && b == _b) return;
+    if (_joint && _module->World().IsValid(_joint) && a == _a && b == _b)
+        return;
     Break();
     Join();
 }

@@ -573,9 +573,11 @@ bool PhysicsWorld::IsValid(JointId id) const {
 }
 
 bool PhysicsWorld::AreJoinedWithoutCollision(BodyId a, BodyId b) const {
-    if (!IsValid(a) || !IsValid(b)) return false;
+    if (!IsValid(a) || !IsValid(b))
+        return false;
     for (const JointSlot& joint : _joints) {
-        if (!joint.alive || joint.collideConnected) continue;
+        if (!joint.alive || joint.collideConnected)
+            continue;
         if ((joint.bodyA == a.index && joint.bodyB == b.index) ||
             (joint.bodyA == b.index && joint.bodyB == a.index)) {
             return true;

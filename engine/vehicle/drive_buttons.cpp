@@ -13,7 +13,8 @@ void DriveButtons::OnEnable() {
 
 void DriveButtons::OnDisable() {
     DrivingInput& input = VehicleManager::Of(GetEngine()).PlayerInput();
-    if (input.Buttons() == this) input.SetButtons(nullptr);
+    if (input.Buttons() == this)
+        input.SetButtons(nullptr);
 }
 
 }  // namespace engine

@@ -99,7 +99,8 @@ void ShareOut(const DriveOutput& out, const WheelRole* roles, WheelForces* force
         WheelForces& f = forces[i];
         f.motor = roles[i].motor ? out.driveForce / static_cast<float>(motors) : 0.0f;
         f.brake = roles[i].brake ? out.brakeForce / static_cast<float>(brakes) : 0.0f;
-        if (roles[i].handbrake) f.brake += out.handbrakeForce / static_cast<float>(handbrakes);
+        if (roles[i].handbrake)
+            f.brake += out.handbrakeForce / static_cast<float>(handbrakes);
         f.steer = roles[i].steer ? out.steerAngle : 0.0f;
     }
 }

@@ -12,7 +12,8 @@ namespace {
 
 float ValueOf(const Ref<DriveControl>& control) {
     const DriveControl* c = control.Get();
-    if (c == nullptr || !c->IsActiveAndEnabled() || !std::isfinite(c->value)) return 0.0f;
+    if (c == nullptr || !c->IsActiveAndEnabled() || !std::isfinite(c->value))
+        return 0.0f;
     return c->value;
 }
 
@@ -37,7 +38,8 @@ void DrivingInput::Update(const Input& keys, float dt) {
     in.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     in.handbrake = keys.GetKey(Key::Space);
 
-    if (DriveButtons* buttons = _buttons.Get(); buttons != nullptr && buttons->IsActiveAndEnabled()) {
+    if (DriveButtons* buttons = _buttons.Get();
+        buttons != nullptr && buttons->IsActiveAndEnabled()) {
         in.throttle = std::max(in.throttle, std::clamp(ValueOf(buttons->gasButton), 0.0f, 1.0f));
         in.brake = std::max(in.brake, std::clamp(ValueOf(buttons->brakeButton), 0.0f, 1.0f));
         in.handbrake = in.handbrake || ValueOf(buttons->handbrakeButton) > 0.5f;
@@ -45,11 +47,13 @@ void DrivingInput::Update(const Input& keys, float dt) {
             buttons->_steer = std::clamp(ValueOf(buttons->steeringWheel), -1.0f, 1.0f);
         } else {
             // Held buttons swing the steering over; let go, it comes back to centre.
-            const float target = std::clamp(ValueOf(buttons->rightButton) - ValueOf(buttons->leftButton), -1.0f, 1.0f);
+            const float target = std::clamp(
+                ValueOf(buttons->rightButton) - ValueOf(buttons->leftButton), -1.0f, 1.0f);
             const float step = std::max(0.0f, buttons->buttonSteerSpeed) * dt;
             buttons->_steer += std::clamp(target - buttons->_steer, -step, step);
         }
-        if (in.steer == 0) in.steer = buttons->_steer;
+        if (in.steer == 0)
+            in.steer = buttons->_steer;
     }
     _current = in;
 }

@@ -1,6 +1,8 @@
 // VehicleController: drivetrain in, wheel torques out.
 #include "engine/vehicle/vehicle_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
@@ -15,7 +17,8 @@ namespace engine {
 void VehicleController::Awake() {
     _manager = &VehicleManager::Of(GetEngine());
     _body = GetComponentInParent<Rigidbody>();
-    if (startEngineOnAwake) StartEngine();
+    if (startEngineOnAwake)
+        StartEngine();
 }
 
 void VehicleController::OnEnable() {
@@ -28,14 +31,16 @@ void VehicleController::OnDisable() {
     // Switched off, it lets go: no drive and no brake from it.
     for (const Ref<WheelCollider>& ref : _wheelList) {
         WheelCollider* wheel = ref.Get();
-        if (wheel == nullptr) continue;
+        if (wheel == nullptr)
+            continue;
         wheel->motorTorque = 0;
         wheel->brakeTorque = 0;
     }
 }
 
 void VehicleController::Start() {
-    if (playerVehicleOnStart) _manager->SetActivePlayerVehicle(this);
+    if (playerVehicleOnStart)
+        _manager->SetActivePlayerVehicle(this);
     ApplyHeadlights();
 }
 
@@ -43,7 +48,8 @@ void VehicleController::FindWheels() {
     _wheelList.clear();
     if (!wheels.empty()) {
         for (const Ref<WheelCollider>& wheel : wheels) {
-            if (wheel) _wheelList.push_back(wheel);
+            if (wheel)
+                _wheelList.push_back(wheel);
         }
     } else {
         // Only this body's wheels: a trailer's wheels below it roll on their own.
@@ -77,14 +83,47 @@ bool VehicleController::IsPlayerDriven() const {
 
 float VehicleController::Speed() const {
     const Rigidbody* body = _body.Get();
-    if (body == nullptr) return 0.0f;
+    if (body == nullptr)
+        return 0.0f;
     return glm::dot(body->Velocity(), body->transform->Forward());
+}
+
+float VehicleController::Wheelbase() const {
+    const Rigidbody* body = _body.Get();
+    if (body == nullptr)
+        return 0.0f;
+    float steerSum = 0, otherSum = 0;
+    int steering = 0, others = 0;
+    for (const Ref<WheelCollider>& ref : _wheelList) {
+        const WheelCollider* wheel = ref.Get();
+        if (wheel == nullptr)
+            continue;
+        const float z = body->transform->InverseTransformPoint(wheel->transform->Position()).z;
+        if (wheel->steer) {
+            steerSum += z;
+            ++steering;
+        } else {
+            otherSum += z;
+            ++others;
+        }
+    }
+    if (steering == 0 || others == 0)
+        return 0.0f;
+    return std::abs(steerSum / static_cast<float>(steering) -
+                    otherSum / static_cast<float>(others));
+}
+
+float VehicleController::TurningRadius() const {
+    const float lock = glm::radians(std::clamp(maxSteerAngle, 1.0f, 89.0f));
+    return Wheelbase() / std::tan(lock);
 }
 
 void VehicleController::Drive(float dt) {
     Rigidbody* body = _body.Get();
-    if (body == nullptr || !body->Body()) return;
-    if (!IsActiveAndEnabled()) return;
+    if (body == nullptr || !body->Body())
+        return;
+    if (!IsActiveAndEnabled())
+        return;
     _lastInput = IsPlayerDriven() ? _manager->PlayerInput().Current()
                                   : (canControl ? _external : DriveInput{});
     DrivetrainSettings& s = _drivetrain.settings;
@@ -112,12 +151,14 @@ void VehicleController::Drive(float dt) {
         }
     }
     const float radius = motors > 0 ? radiusSum / static_cast<float>(motors) : 0.5f;
-    const float weight = body->mass * glm::length(GetEngine().GetOrAddModule<PhysicsModule>().World().Gravity());
+    const float weight =
+        body->mass * glm::length(GetEngine().GetOrAddModule<PhysicsModule>().World().Gravity());
     const DriveOutput out = _drivetrain.Update(_lastInput, Speed(), weight, radius, dt);
     ShareOut(out, _roles.data(), _forces.data(), static_cast<int>(_wheelList.size()));
     for (size_t i = 0; i < _wheelList.size(); ++i) {
         WheelCollider* wheel = _wheelList[i].Get();
-        if (wheel == nullptr) continue;
+        if (wheel == nullptr)
+            continue;
         wheel->motorTorque = _forces[i].motor * wheel->radius;
         wheel->brakeTorque = _forces[i].brake * wheel->radius;
         wheel->steerAngle = _forces[i].steer;
@@ -135,11 +176,14 @@ void VehicleController::SetHighBeamHeadlights(bool on) {
 }
 
 void VehicleController::ApplyHeadlights() {
-    if (_lightsApplied && _appliedLow == lowBeamHeadLightsOn && _appliedHigh == highBeamHeadLightsOn) {
+    if (_lightsApplied && _appliedLow == lowBeamHeadLightsOn &&
+        _appliedHigh == highBeamHeadLightsOn) {
         return;
     }
-    if (GameObject* low = lowBeamHeadlights.Get()) low->SetActive(lowBeamHeadLightsOn);
-    if (GameObject* high = highBeamHeadlights.Get()) high->SetActive(highBeamHeadLightsOn);
+    if (GameObject* low = lowBeamHeadlights.Get())
+        low->SetActive(lowBeamHeadLightsOn);
+    if (GameObject* high = highBeamHeadlights.Get())
+        high->SetActive(highBeamHeadLightsOn);
     _appliedLow = lowBeamHeadLightsOn;
     _appliedHigh = highBeamHeadLightsOn;
     _lightsApplied = true;

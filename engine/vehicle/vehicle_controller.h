@@ -24,19 +24,19 @@ class WheelCollider;
 
 class VehicleController : public Behaviour {
   public:
-    float engineTorque = 6000;         // N m at the driven wheels, shared between them
-    float maxSpeed = 15;               // m/s, the top speed
-    float reverseSpeed = 5;            // m/s
-    float brakeTorque = 9000;          // N m over all braking wheels
-    float handbrakeTorque = 12000;     // N m over all handbrake wheels
-    float maxSteerAngle = 30;          // degrees of wheel turn at full lock
-    float steerSpeed = 90;             // degrees per second
-    float highSpeedSteerFactor = 0.5f; // share of the steering left at top speed
+    float engineTorque = 6000;          // N m at the driven wheels, shared between them
+    float maxSpeed = 15;                // m/s, the top speed
+    float reverseSpeed = 5;             // m/s
+    float brakeTorque = 9000;           // N m over all braking wheels
+    float handbrakeTorque = 12000;      // N m over all handbrake wheels
+    float maxSteerAngle = 30;           // degrees of wheel turn at full lock
+    float steerSpeed = 90;              // degrees per second
+    float highSpeedSteerFactor = 0.5f;  // share of the steering left at top speed
     float rollingResistance = 0.015f;
-    bool canControl = true;            // the player-control switch
+    bool canControl = true;  // the player-control switch
     bool startEngineOnAwake = false;
-    bool playerVehicleOnStart = false; // becomes the active player vehicle when it starts
-    bool semiAutomaticGear = false;    // the gear changes only when told to
+    bool playerVehicleOnStart = false;       // becomes the active player vehicle when it starts
+    bool semiAutomaticGear = false;          // the gear changes only when told to
     std::vector<Ref<WheelCollider>> wheels;  // empty: every wheel collider below this object
     Ref<GameObject> lowBeamHeadlights;
     Ref<GameObject> highBeamHeadlights;
@@ -65,6 +65,10 @@ class VehicleController : public Behaviour {
     bool IsPlayerDriven() const;
 
     float Speed() const;  // m/s along the vehicle's forward axis, negative backwards
+    // Distance between the steering wheels and the others, along the vehicle (m).
+    float Wheelbase() const;
+    // The tightest turn at walking pace: wheelbase over the tangent of full lock (m).
+    float TurningRadius() const;
     float SpeedKmh() const { return Speed() * 3.6f; }
     Rigidbody* Body() const { return _body.Get(); }
 

@@ -15,7 +15,8 @@ void VehicleDrive::FixedStep(float dt) {
     float radiusSum = 0;
     int motors = 0;
     for (int id = 0; id < _wheels.WheelIdEnd() && count < kMaxWheels; ++id) {
-        if (!_wheels.IsValid(id)) continue;
+        if (!_wheels.IsValid(id))
+            continue;
         const WheelSettings& s = _wheels.Settings(id);
         roles[count] = {s.motor, s.brake, s.handbrake, s.steer};
         ids[count++] = id;

@@ -18,11 +18,13 @@ VehicleManager::VehicleManager() {
 
 VehicleManager::~VehicleManager() {
     _wheelSets.clear();
-    if (_world != nullptr) _world->RemoveStepListener(this);
+    if (_world != nullptr)
+        _world->RemoveStepListener(this);
 }
 
 VehicleManager& VehicleManager::Of(Engine& engine) {
-    if (VehicleManager* manager = engine.GetModule<VehicleManager>()) return *manager;
+    if (VehicleManager* manager = engine.GetModule<VehicleManager>())
+        return *manager;
     PhysicsModule& physics = engine.GetOrAddModule<PhysicsModule>();
     VehicleManager& manager = engine.AddModule<VehicleManager>();
     manager._world = &physics.World();
@@ -33,14 +35,17 @@ VehicleManager& VehicleManager::Of(Engine& engine) {
 
 WheelVehicle* VehicleManager::FindWheels(BodyId body) const {
     for (const auto& set : _wheelSets) {
-        if (set->IsAttached() && set->Chassis() == body) return set.get();
+        if (set->IsAttached() && set->Chassis() == body)
+            return set.get();
     }
     return nullptr;
 }
 
 WheelVehicle* VehicleManager::WheelsOf(BodyId body) {
-    if (_world == nullptr || !_world->IsValid(body) || _world->IsStepping()) return nullptr;
-    if (WheelVehicle* set = FindWheels(body)) return set;
+    if (_world == nullptr || !_world->IsValid(body) || _world->IsStepping())
+        return nullptr;
+    if (WheelVehicle* set = FindWheels(body))
+        return set;
     _wheelSets.push_back(std::make_unique<WheelVehicle>(*_world, body));
     return _wheelSets.back().get();
 }
@@ -68,7 +73,8 @@ void VehicleManager::Unregister(VehicleController& vehicle) {
 }
 
 void VehicleManager::Register(WheelCollider& wheel) {
-    if (std::find(_wheels.begin(), _wheels.end(), &wheel) == _wheels.end()) _wheels.push_back(&wheel);
+    if (std::find(_wheels.begin(), _wheels.end(), &wheel) == _wheels.end())
+        _wheels.push_back(&wheel);
 }
 
 void VehicleManager::Unregister(WheelCollider& wheel) {
@@ -80,8 +86,10 @@ void VehicleManager::OnFrameStart() {
 }
 
 void VehicleManager::OnPreStep(float dt) {
-    for (VehicleController* vehicle : _vehicles) vehicle->Drive(dt);
-    for (WheelCollider* wheel : _wheels) wheel->PushCommand();
+    for (VehicleController* vehicle : _vehicles)
+        vehicle->Drive(dt);
+    for (WheelCollider* wheel : _wheels)
+        wheel->PushCommand();
 }
 
 void VehicleManager::OnEndFrame() {

@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 // Turn from direction A to B about the vertical, in degrees; positive turns right.
 float SignedAngle(glm::vec3 a, glm::vec3 b) {
@@ -28,9 +30,10 @@ float SignedAngle(glm::vec3 a, glm::vec3 b) {
 void WaypointDriver::Awake() {
     _vehicle = GetComponent<VehicleController>();
     if (!_vehicle) {
-        Debug::LogError(Format("WaypointDriver on '{0}' needs a VehicleController on the same "
-                               "object; it drives nothing.",
-                               gameObject->Path()));
+        Debug::LogError(
+            Format("WaypointDriver on '{0}' needs a VehicleController on the same "
+                   "object; it drives nothing.",
+                   gameObject->Path()));
     }
 }
 
@@ -47,29 +50,34 @@ void WaypointDriver::OnEnable() {
 }
 
 void WaypointDriver::OnDisable() {
-    if (VehicleController* vehicle = _vehicle.Get()) vehicle->SetInput({});
+    if (VehicleController* vehicle = _vehicle.Get())
+        vehicle->SetInput({});
 }
 
 void WaypointDriver::CollectPoints() {
     _points.clear();
     for (const Ref<Transform>& point : waypoints) {
-        if (point) _points.push_back(point);
+        if (point)
+            _points.push_back(point);
     }
     if (_points.empty() && waypointContainer) {
         Transform* container = waypointContainer.Get();
-        for (int i = 0; i < container->ChildCount(); ++i) _points.push_back(container->GetChild(i));
+        for (int i = 0; i < container->ChildCount(); ++i)
+            _points.push_back(container->GetChild(i));
     }
 }
 
 glm::vec3 WaypointDriver::Point(int index) const {
-    if (index < 0) return _start;
+    if (index < 0)
+        return _start;
     const Transform* point = _points[static_cast<size_t>(index % Count())].Get();
     return point != nullptr ? point->Position() : _start;
 }
 
 void WaypointDriver::FixedUpdate() {
     VehicleController* vehicle = _vehicle.Get();
-    if (vehicle == nullptr) return;
+    if (vehicle == nullptr)
+        return;
     if (Count() == 0 || _finished) {
         DriveInput stop;
         stop.handbrake = true;
@@ -87,22 +95,28 @@ void WaypointDriver::FixedUpdate() {
         const glm::vec3 to = Flat(Point(_current));
         const glm::vec3 seg = to - from;
         const float t = glm::dot(position - from, seg) / std::max(glm::dot(seg, seg), 1e-6f);
-        if (glm::length(to - position) > reachDistance && t < 1.0f) break;
+        if (glm::length(to - position) > reachDistance && t < 1.0f)
+            break;
         ++_current;
         if (loop && _current >= Count()) {
             _current = 0;
             ++_laps;
         }
-        if (!loop && _current == Count() - 1) break;
+        if (!loop && _current == Count() - 1)
+            break;
     }
 
     // The aim: a point LOOKAHEAD metres along the path from where the vehicle is on it.
-    const float lookAhead = std::max(minLookAhead, std::abs(speed) * lookAheadTime);
+    // Aiming about one and a quarter turning radii ahead starts a right-angle turn where the
+    // tightest arc round it begins, which keeps closest to the path.
+    const float lookAhead =
+        std::max({minLookAhead, 1.25f * vehicle->TurningRadius(), std::abs(speed) * lookAheadTime});
     glm::vec3 from = Flat(Point(_current == 0 && _laps == 0 ? -1 : _current - 1));
     glm::vec3 to = Flat(Point(_current));
     glm::vec3 seg = to - from;
     const float segLength = std::max(glm::length(seg), 1e-4f);
-    float along = std::clamp(glm::dot(position - from, seg) / segLength, 0.0f, segLength) + lookAhead;
+    float along =
+        std::clamp(glm::dot(position - from, seg) / segLength, 0.0f, segLength) + lookAhead;
     glm::vec3 aim = to;
     int index = _current;
     while (true) {
@@ -143,7 +157,8 @@ void WaypointDriver::FixedUpdate() {
     const float toNext = glm::length(next - position);
     if (last) {
         wanted = std::min(wanted, std::sqrt(2.0f * braking * std::max(0.0f, toNext - 1.0f)));
-        if (toNext < reachDistance && std::abs(speed) < 0.5f) _finished = true;
+        if (toNext < reachDistance && std::abs(speed) < 0.5f)
+            _finished = true;
     } else {
         const glm::vec3 in = next - Flat(Point(_current == 0 && _laps == 0 ? -1 : _current - 1));
         const glm::vec3 out = Flat(Point(_current + 1)) - next;
@@ -151,7 +166,12 @@ void WaypointDriver::FixedUpdate() {
         const float share = std::clamp(1.0f - (1.0f - cornerSpeedFactor) * turn / 90.0f,
                                        cornerSpeedFactor * 0.5f, 1.0f);
         const float corner = targetSpeed * share;
-        wanted = std::min(wanted, std::sqrt(corner * corner + 2.0f * braking * toNext));
+        // Slow enough by the time the aim swings round the corner, a look-ahead before it.
+        const float room = std::max(0.0f, toNext - lookAhead);
+        wanted = std::min(wanted, std::sqrt(corner * corner + 2.0f * braking * room));
+        // And no faster than the corner speed while still turning hard.
+        const float turning = std::clamp(std::abs(angle) / 45.0f, 0.0f, 1.0f);
+        wanted = std::min(wanted, targetSpeed + (corner - targetSpeed) * turning);
     }
     const float error = wanted - speed;
     if (error > 0) {

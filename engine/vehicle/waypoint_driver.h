@@ -25,7 +25,7 @@ class WaypointDriver : public Behaviour {
     Ref<Transform> waypointContainer;  // its children are the waypoints when the list is empty
     float targetSpeed = 10;            // m/s
     float lookAheadTime = 0.6f;        // s: the steering aims this far ahead at the current speed
-    float minLookAhead = 4;            // m
+    float minLookAhead = 4;            // m; never less than 1.25 turning radii either
     float reachDistance = 4;           // m: a waypoint counts as passed this close
     float braking = 3;                 // m/s^2 the driver plans to slow down with
     float cornerSpeedFactor = 0.4f;    // share of the target speed left for a right-angle turn

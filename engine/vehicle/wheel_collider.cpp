@@ -25,7 +25,8 @@ bool SameSettings(const WheelSettings& a, const WheelSettings& b) {
 Rigidbody* BodyAbove(const GameObject* object) {
     for (const GameObject* node = object; node != nullptr; node = node->Parent()) {
         Rigidbody* body = node->GetComponent<Rigidbody>();
-        if (body != nullptr && body->Body()) return body;
+        if (body != nullptr && body->Body())
+            return body;
     }
     return nullptr;
 }
@@ -67,7 +68,8 @@ WheelVehicle* WheelCollider::Wheels() const {
 }
 
 void WheelCollider::Leave() {
-    if (WheelVehicle* wheels = Wheels()) wheels->RemoveWheel(_wheel);
+    if (WheelVehicle* wheels = Wheels())
+        wheels->RemoveWheel(_wheel);
     _wheel = -1;
     _bodyId = {};
     _body = nullptr;
@@ -78,9 +80,10 @@ void WheelCollider::SyncWheel() {
     if (body == nullptr) {
         if (_reported.empty()) {
             _reported = "no body";
-            Debug::LogError(Format("WheelCollider on '{0}' needs a Rigidbody on its object or an "
-                                   "ancestor; the wheel does nothing until it has one.",
-                                   gameObject->Path()));
+            Debug::LogError(
+                Format("WheelCollider on '{0}' needs a Rigidbody on its object or an "
+                       "ancestor; the wheel does nothing until it has one.",
+                       gameObject->Path()));
         }
         Leave();
         return;
@@ -96,7 +99,8 @@ void WheelCollider::SyncWheel() {
     if (wheels == nullptr || body->Body() != _bodyId) {
         Leave();
         wheels = _manager->WheelsOf(body->Body());
-        if (wheels == nullptr) return;
+        if (wheels == nullptr)
+            return;
     }
     std::string error;
     const bool ok = _wheel >= 0 ? wheels->UpdateWheel(_wheel, settings, mount, &error)
@@ -105,12 +109,14 @@ void WheelCollider::SyncWheel() {
     _appliedMount = mount;
     if (!ok) {
         if (_reported != error) {
-            Debug::LogError(Format("WheelCollider on '{0}': {1}; the wheel does nothing until "
-                                   "that is fixed.",
-                                   gameObject->Path(), error));
+            Debug::LogError(
+                Format("WheelCollider on '{0}': {1}; the wheel does nothing until "
+                       "that is fixed.",
+                       gameObject->Path(), error));
             _reported = error;
         }
-        if (_wheel >= 0) wheels->RemoveWheel(_wheel);
+        if (_wheel >= 0)
+            wheels->RemoveWheel(_wheel);
         _wheel = -1;
         // Keep the body in mind so the same bad settings are not retried every step.
         _bodyId = body->Body();
@@ -135,7 +141,8 @@ void WheelCollider::FixedUpdate() {
 
 void WheelCollider::PushCommand() {
     WheelVehicle* wheels = Wheels();
-    if (wheels == nullptr) return;
+    if (wheels == nullptr)
+        return;
     const float r = radius > 0 ? radius : 1.0f;
     wheels->SetCommand(_wheel, motorTorque / r, brakeTorque / r, steerAngle);
 }
@@ -156,7 +163,8 @@ float WheelCollider::Rpm() const {
 
 bool WheelCollider::GetGroundHit(WheelHit* hit) const {
     const WheelState& state = State();
-    if (!state.grounded) return false;
+    if (!state.grounded)
+        return false;
     if (hit != nullptr) {
         hit->point = state.contactPoint;
         hit->normal = state.contactNormal;
@@ -169,9 +177,11 @@ bool WheelCollider::GetGroundHit(WheelHit* hit) const {
 void WheelCollider::LateUpdate() {
     Transform* model = wheelModel.Get();
     WheelVehicle* wheels = Wheels();
-    if (model == nullptr || wheels == nullptr) return;
+    if (model == nullptr || wheels == nullptr)
+        return;
     const WheelState& state = wheels->State(_wheel);
-    if (!state.simulated) return;
+    if (!state.simulated)
+        return;
     model->SetPositionAndRotation(state.position, state.rotation * _modelBase);
 }
 

@@ -28,8 +28,8 @@ class WheelVehicle;
 struct WheelHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    float force = 0.0f;           // N the suspension pushes with
-    Collider* collider = nullptr; // what the wheel stands on
+    float force = 0.0f;            // N the suspension pushes with
+    Collider* collider = nullptr;  // what the wheel stands on
 };
 
 class WheelCollider : public Behaviour {

@@ -42,7 +42,7 @@ struct WheelState {
     float steerAngle = 0.0f;        // degrees
     float spinAngle = 0.0f;         // degrees, 0 to 360
     float rpm = 0.0f;
-    float grip = 1.0f;  // 1 while gripping, lower while sliding
+    float grip = 1.0f;       // 1 while gripping, lower while sliding
     bool simulated = false;  // false until the first step has placed the wheel
 };
 
