@@ -1,6 +1,6 @@
-// AudioSource: resolves its module once and its clip on first play; problems (no audio
-// module, an unknown clip name, a missing file) are logged once per source and the source
-// then stays silent instead of failing every frame.
+// AudioSource: resolves its module once (Awake) and its clip on first play; problems (an
+// unknown clip name, a missing file) are logged once per source and the source then stays
+// silent instead of failing every frame.
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_module.h"
@@ -18,7 +18,8 @@ std::string AudioSource::Describe() const {
 }
 
 void AudioSource::Awake() {
-    _audio = GetEngine().GetModule<AudioModule>();
+    // A run that set up no audio (tests, tools) gets the null device.
+    _audio = &GetEngine().GetOrAddModule<AudioModule>();
     // Out-of-range data is played clamped by the mixer, but said once so it gets fixed.
     if (!(volume >= 0 && volume <= 1))
         Debug::LogError(Describe() + ": volume " + ToText(volume) + " is outside 0..1");
@@ -45,10 +46,6 @@ bool AudioSource::ResolveClip() {
         }
         return false;
     };
-    if (_audio == nullptr)
-        _audio = GetEngine().GetModule<AudioModule>();
-    if (_audio == nullptr)
-        return report("no audio module in this engine; add engine::AudioModule at start-up");
     if (clip.clip != nullptr)
         return true;
     if (clip.name.empty())

@@ -42,9 +42,4 @@ class ClipLibrary {
     std::map<std::string, AudioClipPtr, std::less<>> _clips;
 };
 
-// The names among CANDIDATES nearest to NAME (small edit distance, or sharing a part),
-// best first, at most MAX.
-std::vector<std::string> CloseNames(std::string_view name,
-                                    const std::vector<std::string>& candidates, size_t max = 4);
-
 }  // namespace engine

@@ -204,15 +204,15 @@ TEST_F(AudioSourceTest, OutOfRangeDataIsReported) {
     EXPECT_TRUE(log.ContainsError("priority 999"));
 }
 
-TEST(AudioSourceWithoutModule, SaysWhatIsMissing) {
+TEST(AudioSourceWithoutModule, GetsTheNullDevice) {
     engine::Engine engine;
     engine.scenes.CreateScene("test");
     auto* source = engine.CreateGameObject("Click")->AddComponent<AudioSource>();
     source->clip = "button_click";
-    engine::LogCapture log;
     source->Play();
-    EXPECT_FALSE(source->IsPlaying());
-    EXPECT_TRUE(log.ContainsError("no audio module"));
+    EXPECT_TRUE(source->IsPlaying());
+    ASSERT_NE(engine.GetModule<engine::AudioModule>(), nullptr);
+    EXPECT_NE(engine.GetModule<engine::AudioModule>()->NullDevice(), nullptr);
 }
 
 TEST_F(AudioSourceTest, PausingTheAppHoldsPlayback) {

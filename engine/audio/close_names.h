@@ -1,0 +1,16 @@
+// The names nearest to a mistyped one, for error messages that offer what was meant
+// (unknown sound names, unknown icon names).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The names among CANDIDATES nearest to NAME (small edit distance, or one containing the
+// other), best first, at most MAX.
+std::vector<std::string> CloseNames(std::string_view name,
+                                    const std::vector<std::string>& candidates, size_t max = 4);
+
+}  // namespace engine
