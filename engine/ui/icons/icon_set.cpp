@@ -1,0 +1,73 @@
+// Icon look-up with rasterise-on-first-use.
+#include "engine/ui/icons/icon_set.h"
+
+#include <cmath>
+
+#include "engine/audio/close_names.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/ui/icons/icon_recipes.h"
+
+namespace engine {
+
+namespace {
+
+const icons::IconRecipe* FindRecipe(std::string_view name) {
+    for (const icons::IconRecipe& recipe : icons::AllIconRecipes())
+        if (recipe.name == name)
+            return &recipe;
+    return nullptr;
+}
+
+int Scaled(int pixels, float scale) {
+    return static_cast<int>(std::lround(static_cast<float>(pixels) * scale));
+}
+
+}  // namespace
+
+IconSet::IconSet(float scale) : _scale(scale) {
+    if (!(scale > 0 && scale <= kMaxScale)) {
+        Debug::LogError(Format("IconSet: scale {0} must be above 0 and at most {1}; using 1", scale,
+                               kMaxScale));
+        _scale = 1;
+    }
+}
+
+const SpriteImage* IconSet::Find(std::string_view name, std::string* error) {
+    auto cached = _images.find(name);
+    if (cached != _images.end())
+        return &cached->second;
+    const icons::IconRecipe* recipe = FindRecipe(name);
+    if (recipe == nullptr) {
+        if (error != nullptr) {
+            std::string hint;
+            for (const std::string& close : CloseNames(name, Names(), 6))
+                hint += (hint.empty() ? "" : ", ") + close;
+            *error = Format("unknown icon '{0}'{1}", name,
+                            hint.empty() ? "; see IconSet::Names() for the list"
+                                         : " (did you mean: " + hint + "?)");
+        }
+        return nullptr;
+    }
+    int width = Scaled(recipe->width, _scale);
+    int height = Scaled(recipe->height, _scale);
+    icons::IconCanvas canvas(width, height, static_cast<float>(height) / 100.0f);
+    recipe->draw(canvas);
+    SliceBorders border{Scaled(recipe->border.left, _scale), Scaled(recipe->border.bottom, _scale),
+                        Scaled(recipe->border.right, _scale), Scaled(recipe->border.top, _scale)};
+    auto [it, added] = _images.emplace(std::string(name), canvas.Finish(border));
+    return &it->second;
+}
+
+bool IconSet::Has(std::string_view name) const {
+    return FindRecipe(name) != nullptr;
+}
+
+std::vector<std::string> IconSet::Names() const {
+    std::vector<std::string> names;
+    for (const icons::IconRecipe& recipe : icons::AllIconRecipes())
+        names.push_back(recipe.name);
+    return names;
+}
+
+}  // namespace engine
