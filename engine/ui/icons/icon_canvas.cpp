@@ -45,28 +45,52 @@ void IconCanvas::Composite(const Shape& shape, const Paint& paint, float softPix
 
     glm::vec2 axis = paint.end - paint.start;
     float axisLength2 = glm::dot(axis, axis);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            glm::vec2 p((static_cast<float>(x) + 0.5f) / _scale,
-                        (static_cast<float>(y) + 0.5f) / _scale);
-            float d = shape.distance(p) * _scale;  // pixels
-            float coverage;
-            if (softPixels > 0) {
-                float t = std::clamp(0.5f - d / softPixels, 0.0f, 1.0f);
-                coverage = t * t * (3 - 2 * t);
-            } else {
-                coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            }
-            if (coverage <= 0)
+    auto coverageAt = [&](float d) {
+        if (softPixels > 0) {
+            float t = std::clamp(0.5f - d / softPixels, 0.0f, 1.0f);
+            return t * t * (3 - 2 * t);
+        }
+        return std::clamp(0.5f - d, 0.0f, 1.0f);
+    };
+    auto blend = [&](int x, int y, float coverage) {
+        glm::vec2 p((static_cast<float>(x) + 0.5f) / _scale,
+                    (static_cast<float>(y) + 0.5f) / _scale);
+        float t = axisLength2 > 0
+                      ? std::clamp(glm::dot(p - paint.start, axis) / axisLength2, 0.0f, 1.0f)
+                      : 0.0f;
+        glm::vec4 colour = glm::mix(paint.from, paint.to, t);
+        float alpha = colour.a * coverage;
+        glm::vec4 source(glm::vec3(colour) * alpha, alpha);
+        glm::vec4& target = _pixels[static_cast<size_t>(y) * _width + x];
+        target = source + target * (1.0f - alpha);
+    };
+
+    // Distances change by at most one per unit moved, so one sample at a tile's centre
+    // tells whether the whole tile is outside or inside; only tiles on an edge are
+    // sampled per pixel. The reach has some slack for the approximate ellipse.
+    constexpr int kTile = 8;
+    const float reach = kTile * 0.7072f * 1.25f + softPixels / 2 + 1.0f;
+    for (int ty = y0; ty < y1; ty += kTile) {
+        for (int tx = x0; tx < x1; tx += kTile) {
+            int ex = std::min(tx + kTile, x1), ey = std::min(ty + kTile, y1);
+            glm::vec2 centre(static_cast<float>(tx + ex) * 0.5f / _scale,
+                             static_cast<float>(ty + ey) * 0.5f / _scale);
+            float d = shape.distance(centre) * _scale;
+            if (d > reach)
                 continue;
-            float t = axisLength2 > 0
-                          ? std::clamp(glm::dot(p - paint.start, axis) / axisLength2, 0.0f, 1.0f)
-                          : 0.0f;
-            glm::vec4 colour = glm::mix(paint.from, paint.to, t);
-            float alpha = colour.a * coverage;
-            glm::vec4 source(glm::vec3(colour) * alpha, alpha);
-            glm::vec4& target = _pixels[static_cast<size_t>(y) * _width + x];
-            target = source + target * (1.0f - alpha);
+            bool solid = d < -reach;
+            for (int y = ty; y < ey; ++y) {
+                for (int x = tx; x < ex; ++x) {
+                    float coverage = 1;
+                    if (!solid) {
+                        glm::vec2 p((static_cast<float>(x) + 0.5f) / _scale,
+                                    (static_cast<float>(y) + 0.5f) / _scale);
+                        coverage = coverageAt(shape.distance(p) * _scale);
+                    }
+                    if (coverage > 0)
+                        blend(x, y, coverage);
+                }
+            }
         }
     }
 }
@@ -82,7 +106,7 @@ SpriteImage IconCanvas::Finish(SliceBorders border) const {
         float a = std::clamp(p.a, 0.0f, 1.0f);
         glm::vec3 rgb = a > 0 ? glm::vec3(p) / a : glm::vec3(0);
         auto byte = [](float v) {
-            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
         };
         image.rgba[i * 4 + 0] = byte(rgb.r);
         image.rgba[i * 4 + 1] = byte(rgb.g);

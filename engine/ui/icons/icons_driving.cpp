@@ -79,14 +79,11 @@ void Hook(IconCanvas& c) {
     Shape block = RoundedBox({42, 18}, {72, 38}, 5);
     DrawObject(c, block, palette::gold, {.outline = 2.5f, .lip = 3});
     c.Fill(Circle({57, 28}, 3.5f), Hex(0x7A4A06));
-    std::vector<vec2> path{{57, 38}, {57, 60}};
-    std::vector<vec2> curve = ArcPoints({42, 62}, 15, 0, 190, 30);
-    path.insert(path.end(), curve.begin(), curve.end());
-    Shape body = Stroke(path, 10);
+    Shape body = Union({Segment({57, 38}, {57, 62}, 10), Arc({42, 62}, 15, 10, 0, 190)});
     Shape point = Grow(Polygon({{24, 62}, {31, 61}, {27, 46}}), 1.5f);
     Shape hook = Union({body, point});
     DrawObject(c, hook, palette::steel, {.outline = 2.5f, .gloss = 0.25f, .lighting = 0.25f});
-    c.Fill(Stroke(ArcPoints({42, 62}, 15, 30, 150, 16), 2.2f), WithAlpha(palette::white, 0.3f));
+    c.Fill(Arc({42, 62}, 15, 2.2f, 30, 150), WithAlpha(palette::white, 0.3f));
 }
 
 }  // namespace

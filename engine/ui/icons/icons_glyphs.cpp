@@ -36,11 +36,8 @@ Shape ArrowHead(vec2 end, vec2 direction, float length, float halfWidth) {
 void Back(IconCanvas& c) {
     // The return arrow: out to the left at the top, round on the right, back along the
     // bottom.
-    std::vector<vec2> path{{40, 30}};
-    std::vector<vec2> bend = ArcPoints({54, 52}, 22, -90, 90, 30);
-    path.insert(path.end(), bend.begin(), bend.end());
-    path.push_back({26, 74});
-    Shape body = Stroke(path, 13);
+    Shape body = Union({Segment({40, 30}, {54, 30}, 13), Arc({54, 52}, 22, 13, -90, 90),
+                        Segment({54, 74}, {26, 74}, 13)});
     DrawGlyph(c, Union({body, ArrowHead({36, 30}, {-1, 0}, 18, 17)}));
 }
 

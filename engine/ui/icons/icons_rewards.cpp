@@ -46,10 +46,9 @@ void StarEmpty(IconCanvas& c) {
 // A "$" drawn as strokes around CENTRE: the S is 2 H tall, the bar a little taller.
 Shape Dollar(vec2 centre, float h, float width) {
     float r = h * 0.5f;
-    std::vector<vec2> s = ArcPoints(centre + vec2(0, -r), r, 10, -270, 24);
-    std::vector<vec2> lower = ArcPoints(centre + vec2(0, r), r, -90, 170, 24);
-    s.insert(s.end(), lower.begin(), lower.end());
-    return Union({Stroke(s, width),
+    Shape upper = Arc(centre + vec2(0, -r), r, width, -270, 10);
+    Shape lower = Arc(centre + vec2(0, r), r, width, -90, 170);
+    return Union({upper, lower,
                   Segment(centre + vec2(0, -h * 1.3f), centre + vec2(0, h * 1.3f), width * 0.8f)});
 }
 

@@ -107,8 +107,26 @@ Shape Ring(glm::vec2 centre, float radius, float width) {
 }
 
 Shape Arc(glm::vec2 centre, float radius, float width, float fromDegrees, float toDegrees) {
-    int steps = std::max(2, static_cast<int>(std::fabs(toDegrees - fromDegrees) / 4));
-    return Stroke(ArcPoints(centre, radius, fromDegrees, toDegrees, steps), width);
+    if (toDegrees < fromDegrees)
+        std::swap(fromDegrees, toDegrees);
+    if (toDegrees - fromDegrees >= 360)
+        return Ring(centre, radius, width);
+    // Inside the arc's wedge the distance is to the circle; outside it, to the nearer end.
+    float middle = (fromDegrees + toDegrees) * 0.5f * kDegrees;
+    float halfSweep = (toDegrees - fromDegrees) * 0.5f * kDegrees;
+    glm::vec2 axis(std::cos(middle), std::sin(middle));
+    float cosHalf = std::cos(halfSweep);
+    glm::vec2 a = OnCircle(centre, radius, fromDegrees), b = OnCircle(centre, radius, toDegrees);
+    float half = width / 2;
+    return {{centre - glm::vec2(radius + half), centre + glm::vec2(radius + half)},
+            [=](glm::vec2 p) {
+                glm::vec2 q = p - centre;
+                float length = glm::length(q);
+                bool inWedge = length > 1e-6f && glm::dot(q, axis) >= cosHalf * length;
+                float d = inWedge ? std::fabs(length - radius)
+                                  : std::min(glm::length(p - a), glm::length(p - b));
+                return d - half;
+            }};
 }
 
 Shape Star(glm::vec2 centre, float outerRadius, float innerRadius, int points,

@@ -35,6 +35,8 @@ TEST(Rasterizer, CoverageMatchesTheAreaOfTheShape) {
         {"rounded box", RoundedBox({10, 10}, {50, 50}, 8), 1600 - (4 - 3.14159265f) * 64},
         {"triangle", Polygon({{10, 10}, {54, 10}, {10, 54}}), 44 * 44 / 2.0f},
         {"ring", Ring({32, 32}, 20, 6), 3.14159265f * (23 * 23 - 17 * 17)},
+        {"half ring with round ends", Arc({32, 32}, 20, 6, 0, 180),
+         3.14159265f * 20 * 6 + 3.14159265f * 9},
         {"circle with a hole", Subtract(Circle({32, 32}, 20), Circle({32, 32}, 10)),
          3.14159265f * 300},
         {"two circles' overlap", Intersect(Circle({26, 32}, 12), Circle({38, 32}, 12)),
