@@ -265,6 +265,18 @@ TEST_F(ShowcaseScene, TheCargoListScrollsAndStaysInRange) {
     EXPECT_NEAR(list->VerticalNormalizedPosition(), 0.0f, 0.02f);
 }
 
+TEST_F(ShowcaseScene, TheTruckDrivesUpTheRoad) {
+    engine::GameObject& truck = Object("Truck");
+    glm::vec3 start = truck.transform->Position();
+    run.input.QueueKey(engine::Key::Up, true);
+    run.Step(180);
+    run.input.QueueKey(engine::Key::Up, false);
+    glm::vec3 end = truck.transform->Position();
+    EXPECT_GT(end.z - start.z, 8.0f) << "three seconds of throttle";
+    EXPECT_NEAR(end.x, start.x, 1.0f) << "straight up its lane";
+    EXPECT_NEAR(end.y, start.y, 0.5f) << "on its wheels, on the road";
+}
+
 TEST_F(ShowcaseScene, TheHoistSwingsItsLoad) {
     engine::GameObject& load = Object("Hoist/Sway/Hanging Container");
     float left = load.transform->Position().x, right = left;
