@@ -187,4 +187,15 @@ DriveInput DrivingControls::DriveValues() const {
     return input;
 }
 
+void DrivingControls::ApplyTo(VehicleDrive& drive) const {
+    drive.input = DriveValues();
+    if (!gearLever)
+        return;
+    drive.drivetrain.SetNeutral(gear == GearSelection::Neutral);
+    if (gear == GearSelection::Reverse)
+        drive.drivetrain.SetGear(Drivetrain::kReverseGear);
+    else if (drive.drivetrain.Gear() == Drivetrain::kReverseGear)
+        drive.drivetrain.SetGear(Drivetrain::kFirstGear);
+}
+
 }  // namespace engine

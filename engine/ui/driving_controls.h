@@ -14,6 +14,7 @@
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 #include "engine/vehicle/drivetrain.h"
+#include "engine/vehicle/vehicle_drive.h"
 
 namespace engine {
 
@@ -130,6 +131,9 @@ class DrivingControls final : public Behaviour {
 
     // The values as the vehicle's driving input.
     DriveInput DriveValues() const;
+    // Feeds a vehicle: its input, and the lever's gear (reverse, neutral or forward) when
+    // there is a lever. The player's vehicle calls this before each step.
+    void ApplyTo(VehicleDrive& drive) const;
 
     void Awake() override;
     void LateUpdate() override;

@@ -19,8 +19,8 @@ CQ_REGISTER_COMPONENT(ContentSizeFitter)
 namespace {
 
 template <class T>
-T* Enabled(const GameObject& object) {
-    T* found = object.GetComponent<T>();
+T* Live(const Ref<T>& part) {
+    T* found = part.Get();
     return found != nullptr && found->IsActiveAndEnabled() ? found : nullptr;
 }
 
@@ -33,8 +33,7 @@ void ForEachLayoutChild(RectTransform& self, Visit&& visit) {
         RectTransform* rect = RectOf(*child);
         if (rect == nullptr)
             continue;
-        if (LayoutElement* element = Enabled<LayoutElement>(*child);
-            element && element->ignoreLayout)
+        if (LayoutElement* element = Live(rect->Parts().element); element && element->ignoreLayout)
             continue;
         visit(*rect);
     }
@@ -53,18 +52,12 @@ void PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) {
 glm::vec2 PreferredSizeOf(UiSystem& ui, RectTransform& rect) {
     glm::vec2 size = rect.Size();
     glm::vec2 preferred(-1);
-    if (LayoutGroup* group = Enabled<LayoutGroup>(*rect.gameObject)) {
+    const UiParts& parts = rect.Parts();
+    if (LayoutGroup* group = Live(parts.layout))
         preferred = group->PreferredSize(ui, rect);
-    } else {
-        for (const auto& component : rect.gameObject->Components()) {
-            if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-                graphic != nullptr && graphic->IsActiveAndEnabled()) {
-                preferred = graphic->PreferredSize(ui, size.x);
-                break;
-            }
-        }
-    }
-    if (LayoutElement* element = Enabled<LayoutElement>(*rect.gameObject)) {
+    else if (Graphic* graphic = Live(parts.graphic))
+        preferred = graphic->PreferredSize(ui, size.x);
+    if (LayoutElement* element = Live(parts.element)) {
         if (element->preferredWidth >= 0)
             preferred.x = element->preferredWidth;
         if (element->preferredHeight >= 0)
@@ -192,7 +185,8 @@ void GridLayoutGroup::Arrange(UiSystem& ui, RectTransform& self) {
 }
 
 void RunLayoutOn(UiSystem& ui, RectTransform& rect) {
-    if (ContentSizeFitter* fitter = Enabled<ContentSizeFitter>(*rect.gameObject)) {
+    const UiParts& parts = rect.Parts();
+    if (ContentSizeFitter* fitter = Live(parts.fitter)) {
         if (fitter->horizontalFit == FitMode::PreferredSize ||
             fitter->verticalFit == FitMode::PreferredSize) {
             glm::vec2 preferred = PreferredSizeOf(ui, rect);
@@ -202,7 +196,7 @@ void RunLayoutOn(UiSystem& ui, RectTransform& rect) {
                 rect.SetSizeWithCurrentAnchors(RectAxis::Vertical, preferred.y);
         }
     }
-    if (LayoutGroup* group = Enabled<LayoutGroup>(*rect.gameObject))
+    if (LayoutGroup* group = Live(parts.layout))
         group->Arrange(ui, rect);
 }
 

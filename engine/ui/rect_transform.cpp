@@ -6,13 +6,52 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
 
 namespace engine {
 
 CQ_REGISTER_COMPONENT(RectTransform)
 
 RectTransform* RectOf(const GameObject& object) {
-    return object.GetComponent<RectTransform>();
+    // Exact type only: the type is final, so no cast search is needed when it is absent.
+    const TypeInfo* type = &TypeOf<RectTransform>();
+    for (const auto& component : object.Components())
+        if (&component->Type() == type)
+            return static_cast<RectTransform*>(component.get());
+    return nullptr;
+}
+
+const UiParts& RectTransform::Parts() const {
+    const auto& components = gameObject->Components();
+    if (_parts.componentCount == components.size())
+        return _parts;
+    _parts = UiParts{};
+    _parts.componentCount = components.size();
+    for (const auto& component : components) {
+        Component* c = component.get();
+        if (!_parts.graphic)
+            if (auto* graphic = dynamic_cast<Graphic*>(c))
+                _parts.graphic = graphic;
+        if (!_parts.mask)
+            if (auto* mask = dynamic_cast<Mask*>(c))
+                _parts.mask = mask;
+        if (!_parts.group)
+            if (auto* group = dynamic_cast<CanvasGroup*>(c))
+                _parts.group = group;
+        if (!_parts.layout)
+            if (auto* layout = dynamic_cast<LayoutGroup*>(c))
+                _parts.layout = layout;
+        if (!_parts.fitter)
+            if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c))
+                _parts.fitter = fitter;
+        if (!_parts.element)
+            if (auto* element = dynamic_cast<LayoutElement*>(c))
+                _parts.element = element;
+    }
+    return _parts;
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -88,8 +127,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 value) {
 }
 
 glm::vec2 RectTransform::Size() const {
-    if (const Canvas* canvas = gameObject->GetComponent<Canvas>(); canvas && canvas->IsRoot())
-        return canvas->CanvasSize();
+    // A root canvas's rectangle is kept at the screen's size by the canvas itself.
     EnsureParent();
     return (anchorMax - anchorMin) * _parentSize + sizeDelta;
 }
@@ -133,6 +171,11 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
+    if (!ScreenRect().Contains(screenPoint))
+        return false;
+    const glm::mat4& m = transform->LocalToWorldMatrix();
+    if (m[0].y == 0 && m[1].x == 0)
+        return true;  // not rotated: the screen rectangle is the element
     return Rect().Contains(ScreenToLocal(screenPoint));
 }
 

@@ -20,7 +20,26 @@
 
 namespace engine {
 
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class Mask;
 class RectTransform;
+
+// What a UI element carries beside its rectangle, found in one scan of its components and
+// scanned again when their number changes (the layout, raycast and draw walks read it on
+// every element, so they never search component lists).
+struct UiParts {
+    Ref<Graphic> graphic;  // the first one
+    Ref<Mask> mask;
+    Ref<CanvasGroup> group;
+    Ref<LayoutGroup> layout;
+    Ref<ContentSizeFitter> fitter;
+    Ref<LayoutElement> element;
+    size_t componentCount = static_cast<size_t>(-1);
+};
 
 // The scene-data face of RectTransform::AnchoredPosition (see the codec below).
 class AnchoredPositionField {
@@ -62,6 +81,7 @@ class RectTransform final : public Component {
     bool ContainsScreenPoint(glm::vec2 screenPoint) const;
 
     RectTransform* ParentRect() const;
+    const UiParts& Parts() const;
 
     // Layout pass: the parent's size and pivot as they are now.
     void ApplyParent(glm::vec2 parentSize, glm::vec2 parentPivot);
@@ -85,6 +105,7 @@ class RectTransform final : public Component {
     glm::vec2 SizeNow() const;
 
     AnchoredPositionField _anchoredPositionField{this};
+    mutable UiParts _parts;
     mutable glm::vec2 _parentSize{0};
     mutable glm::vec2 _parentPivot{0.5f};
     mutable glm::vec2 _anchorRef{0};  // the anchor point relative to the parent's pivot

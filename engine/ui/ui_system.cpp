@@ -53,9 +53,15 @@ void UiSystem::SortCanvases() {
 namespace {
 
 template <class T>
-T* EnabledOn(const GameObject& object) {
-    T* found = object.GetComponent<T>();
+T* Live(const Ref<T>& part) {
+    T* found = part.Get();
     return found != nullptr && found->IsActiveAndEnabled() ? found : nullptr;
+}
+
+GroupState Apply(const UiParts& parts, GroupState state) {
+    if (CanvasGroup* group = Live(parts.group))
+        return group->Apply(state);
+    return state;
 }
 
 glm::mat3 ToScreen(const Transform& transform) {
@@ -68,10 +74,8 @@ glm::mat3 ToScreen(const Transform& transform) {
 
 void UiSystem::LayoutTree(RectTransform& rect) {
     RunLayoutOn(*this, rect);
-    for (const auto& component : rect.gameObject->Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
-            if (graphic->IsActiveAndEnabled())
-                graphic->OnLayout(*this, rect);
+    if (Graphic* graphic = Live(rect.Parts().graphic))
+        graphic->OnLayout(*this, rect);
     glm::vec2 size = rect.Size();
     for (const auto& child : rect.gameObject->Children()) {
         if (child->IsDestroyed() || !child->ActiveInHierarchy())
@@ -101,9 +105,10 @@ bool UiSystem::RaycastTree(GameObject& object, glm::vec2 point, GroupState above
     RectTransform* rect = RectOf(object);
     if (rect == nullptr)
         return false;
-    GroupState state = ApplyGroupsOn(object, above);
+    const UiParts& parts = rect->Parts();
+    GroupState state = Apply(parts, above);
     bool inside = rect->ContainsScreenPoint(point);
-    if (EnabledOn<Mask>(object) != nullptr && !inside)
+    if (Live(parts.mask) != nullptr && !inside)
         return false;  // nothing clipped away can be hit
     const auto& children = object.Children();
     for (size_t i = children.size(); i-- > 0;)
@@ -111,15 +116,12 @@ bool UiSystem::RaycastTree(GameObject& object, glm::vec2 point, GroupState above
             return true;
     if (!state.blocksRaycasts || !inside)
         return false;
-    for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic != nullptr && graphic->raycastTarget && graphic->IsActiveAndEnabled()) {
-            hit->graphic = graphic;
-            hit->object = &object;
-            return true;
-        }
-    }
-    return false;
+    Graphic* graphic = Live(parts.graphic);
+    if (graphic == nullptr || !graphic->raycastTarget)
+        return false;
+    hit->graphic = graphic;
+    hit->object = &object;
+    return true;
 }
 
 bool UiSystem::Raycast(glm::vec2 screenPoint, UiHit* hit) const {
@@ -139,16 +141,15 @@ void UiSystem::DrawTree(GameObject& object, GroupState above, UiRect clip, bool 
     RectTransform* rect = RectOf(object);
     if (rect == nullptr)
         return;
-    GroupState state = ApplyGroupsOn(object, above);
+    const UiParts& parts = rect->Parts();
+    GroupState state = Apply(parts, above);
     if (state.alpha <= 0)
         return;
-    Mask* mask = EnabledOn<Mask>(object);
-    GraphicDraw draw{_drawList, *this, ToScreen(*object.transform), rect->Rect(), state.alpha};
-    if (mask == nullptr || mask->showMaskGraphic) {
-        for (const auto& component : object.Components())
-            if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
-                if (graphic->IsActiveAndEnabled())
-                    graphic->Draw(draw);
+    Mask* mask = Live(parts.mask);
+    if (Graphic* graphic = Live(parts.graphic);
+        graphic && (mask == nullptr || mask->showMaskGraphic)) {
+        GraphicDraw draw{_drawList, *this, ToScreen(*object.transform), rect->Rect(), state.alpha};
+        graphic->Draw(draw);
     }
     if (mask != nullptr) {
         UiRect area = rect->ScreenRect();

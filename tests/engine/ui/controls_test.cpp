@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "engine/physics/physics_world.h"
 #include "engine/ui/driving_controls.h"
+#include "engine/vehicle/wheel_vehicle.h"
 #include "engine/ui/screen_marker.h"
 #include "engine/ui/screen_projection.h"
 #include "engine/ui/slider.h"
@@ -174,6 +176,30 @@ TEST_F(DrivingControlsTest, GearLeverSlidesBetweenReverseNeutralAndDrive) {
     EXPECT_EQ(controls->gear, engine::GearSelection::Neutral);
     Tap(kLever + glm::vec2(0, 190));
     EXPECT_EQ(controls->gear, engine::GearSelection::Drive);
+}
+
+TEST_F(DrivingControlsTest, ValuesFeedTheVehicleDrive) {
+    engine::PhysicsWorld world;
+    engine::BodyDesc body;
+    engine::WheelVehicle wheels(world, world.CreateBody(body));
+    engine::VehicleDrive drive(wheels);
+    controls->SetMode(engine::MobileInputMode::TouchScreenButtons);
+    engine.input.QueuePointerDown(0, kGas);
+    engine.input.QueuePointerDown(1, kLeft);
+    engine.Step(60);
+    controls->ApplyTo(drive);
+    EXPECT_FLOAT_EQ(drive.input.throttle, 1.0f);
+    EXPECT_FLOAT_EQ(drive.input.steer, -1.0f);
+    EXPECT_FALSE(drive.drivetrain.IsNeutral());
+    EXPECT_EQ(drive.drivetrain.Gear(), engine::Drivetrain::kFirstGear);
+    engine.input.QueuePointerDown(2, kLever - glm::vec2(0, 190));  // pull the lever to reverse
+    engine.Step(2);
+    controls->ApplyTo(drive);
+    EXPECT_EQ(drive.drivetrain.Gear(), engine::Drivetrain::kReverseGear);
+    engine.input.QueuePointerMove(2, kLever);
+    engine.Step(2);
+    controls->ApplyTo(drive);
+    EXPECT_TRUE(drive.drivetrain.IsNeutral());
 }
 
 class ProjectedTest : public uitest::UiTest {
