@@ -32,9 +32,9 @@ void Image::SetSprite(std::string_view name) {
 void Image::Resolve(UiSystem& ui) {
     if (_catalogVersion == ui.sprites.Version() && _resolvedName == _sprite)
         return;
-    _catalogVersion = ui.sprites.Version();
     _resolvedName = _sprite;
-    _resolved = _sprite.empty() ? nullptr : ui.sprites.Find(_sprite);
+    _resolved = _sprite.empty() ? nullptr : ui.sprites.Get(_sprite);
+    _catalogVersion = ui.sprites.Version();  // after Get: a sprite it made bumps the version
     if (_resolved == nullptr && !_sprite.empty() && !_reportedMissing) {
         _reportedMissing = true;
         std::string near = ui.sprites.Suggest(_sprite);

@@ -26,6 +26,24 @@ const UiSprite* SpriteCatalog::Find(std::string_view name) const {
     return it != _sprites.end() ? &it->second : nullptr;
 }
 
+const UiSprite* SpriteCatalog::Get(std::string_view name) {
+    if (const UiSprite* known = Find(name))
+        return known;
+    if (_source == nullptr)
+        return nullptr;
+    if (auto it = _refused.find(name); it != _refused.end() && it->second == _version)
+        return nullptr;
+    if (const UiSprite* made = _source->Provide(*this, name))
+        return made;
+    _refused.insert_or_assign(std::string(name), _version);
+    return nullptr;
+}
+
+void SpriteCatalog::SetSource(SpriteSource* source) {
+    _source = source;
+    ++_version;
+}
+
 std::string SpriteCatalog::Suggest(std::string_view name) const {
     // Names sharing the longest prefix with NAME, at most three.
     std::vector<std::pair<size_t, const std::string*>> scored;

@@ -1,5 +1,7 @@
 // Sprites: named pictures the UI draws. The icon set and loaded images put them into the
-// UI system's catalogue; images name them ("sprite": "button_frame").
+// UI system's catalogue; images name them ("sprite": "button_frame"). A name the
+// catalogue lacks is asked of its source (the render layer installs one that draws the
+// icon of that name, or loads the PNG file), which adds it.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -18,6 +20,15 @@ struct UiSprite {
     const void* texture = nullptr;  // the renderer's texture; null draws flat colour
 };
 
+struct UiSprite;
+
+class SpriteSource {
+  public:
+    virtual ~SpriteSource() = default;
+    // Makes the sprite NAME and adds it to CATALOG; nullptr when there is none.
+    virtual const UiSprite* Provide(class SpriteCatalog& catalog, std::string_view name) = 0;
+};
+
 class SpriteCatalog {
   public:
     // Adds or replaces the sprite under its name. Pointers from Find stay valid until the
@@ -25,6 +36,11 @@ class SpriteCatalog {
     const UiSprite& Add(UiSprite sprite);
     void Remove(std::string_view name);
     const UiSprite* Find(std::string_view name) const;
+    // Find, else the source's sprite (asked once per name; a refusal is remembered until
+    // the catalogue or the source changes).
+    const UiSprite* Get(std::string_view name);
+    void SetSource(SpriteSource* source);  // not owned
+    SpriteSource* Source() const { return _source; }
     size_t Count() const { return _sprites.size(); }
     // A few known names near NAME, for error messages.
     std::string Suggest(std::string_view name) const;
@@ -33,6 +49,8 @@ class SpriteCatalog {
 
   private:
     std::map<std::string, UiSprite, std::less<>> _sprites;
+    std::map<std::string, int, std::less<>> _refused;  // name -> version it was refused at
+    SpriteSource* _source = nullptr;
     int _version = 0;
 };
 

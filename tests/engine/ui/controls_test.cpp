@@ -5,13 +5,13 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/ui/driving_controls.h"
-#include "engine/vehicle/wheel_vehicle.h"
 #include "engine/ui/screen_marker.h"
 #include "engine/ui/screen_projection.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_drag.h"
 #include "engine/ui/virtual_joystick.h"
+#include "engine/vehicle/wheel_vehicle.h"
 #include "ui_fixture.h"
 
 namespace {

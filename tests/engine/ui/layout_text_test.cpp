@@ -1,6 +1,7 @@
 // Layout groups, the content fitter, and text fitting and markup.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
@@ -124,6 +125,53 @@ TEST_F(TextTest, WrappedTextGrowsDownward) {
     glm::vec2 wrapped = label->PreferredSize(ui, 300);
     EXPECT_LE(wrapped.x, 300.0f);
     EXPECT_NEAR(wrapped.y, one.y * 2, 1e-3f) << "\"Drag the rope\" / \"onto the hook\"";
+}
+
+}  // namespace
+
+namespace {
+
+// Makes square sprites for names that start with "icon_", counting what it is asked.
+class CountingSource : public engine::SpriteSource {
+  public:
+    int asked = 0;
+    const engine::UiSprite* Provide(engine::SpriteCatalog& catalog,
+                                    std::string_view name) override {
+        ++asked;
+        if (name.substr(0, 5) != "icon_")
+            return nullptr;
+        engine::UiSprite sprite;
+        sprite.name = std::string(name);
+        sprite.size = {64, 48};
+        sprite.border = {8, 8, 8, 8};
+        return &catalog.Add(sprite);
+    }
+};
+
+class SpriteTest : public uitest::UiTest {};
+
+TEST_F(SpriteTest, NamesTheCatalogueLacksComeFromItsSource) {
+    CountingSource source;
+    ui.sprites.SetSource(&source);
+    engine::Image* star = MakeImage("Star", {0, 0}, {10, 10});
+    star->SetSprite("icon_star");
+    star->SetNativeSize();
+    EXPECT_EQ(star->gameObject->GetComponent<RectTransform>()->sizeDelta, glm::vec2(64, 48));
+    engine.Step(3);
+    EXPECT_EQ(source.asked, 1) << "made once, then found in the catalogue";
+    ASSERT_FALSE(ui.DrawList().Commands().empty());
+
+    engine::LogCapture log;
+    engine::Image* bad = MakeImage("Bad", {0, 200}, {10, 10});
+    bad->SetSprite("no_such_picture");
+    engine.Step(5);
+    EXPECT_EQ(bad->GetSprite(), nullptr);
+    EXPECT_EQ(source.asked, 2) << "a refused name is not asked again every frame";
+    int errors = 0;
+    for (const auto& line : log.lines)
+        errors += line.text.find("no_such_picture") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+    ui.sprites.SetSource(nullptr);
 }
 
 }  // namespace
