@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -42,6 +43,10 @@ bool Canvas::IsRoot() const {
 }
 
 void Canvas::OnEnable() {
+    if (RectOf(*gameObject) == nullptr)
+        Debug::LogError("Canvas on '" + gameObject->Path() +
+                        "' needs a RectTransform on the same object to lay out its children "
+                        "(add {\"type\": \"RectTransform\"} to its components)");
     UiSystem::Of(GetEngine()).AddCanvas(this);
 }
 
