@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/close_names.h"
+#include "engine/core/close_names.h"
 #include "engine/audio/sound_recipes.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/audio/wav_file.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/close_names.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -44,23 +45,6 @@ std::map<std::string, const TypeInfo*, std::less<>>& Types() {
     return types;
 }
 
-size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t above = row[j];
-            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 }  // namespace
 
 bool TypeRegistry::Register(const TypeInfo& type) {
@@ -78,16 +62,12 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 }
 
 std::string TypeRegistry::Suggest(std::string_view name) {
-    std::string best;
-    size_t bestDistance = std::max<size_t>(3, name.size() / 3) + 1;
-    for (const auto& [candidate, type] : Types()) {
-        size_t distance = EditDistance(name, candidate);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = candidate;
-        }
-    }
-    return best;
+    std::vector<std::string> names;
+    names.reserve(Types().size());
+    for (const auto& [candidate, type] : Types())
+        names.push_back(candidate);
+    std::vector<std::string> close = CloseNames(name, names, 1);
+    return close.empty() ? std::string() : close.front();
 }
 
 namespace detail {

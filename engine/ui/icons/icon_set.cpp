@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/audio/close_names.h"
+#include "engine/core/close_names.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/ui/icons/icon_recipes.h"

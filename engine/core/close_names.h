@@ -1,5 +1,5 @@
 // The names nearest to a mistyped one, for error messages that offer what was meant
-// (unknown sound names, unknown icon names).
+// (unknown types, sounds, icons).
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Edit distance with a bonus for shared parts, for "did you mean" lists in error messages.
-#include "engine/audio/close_names.h"
+#include "engine/core/close_names.h"
 
 #include <algorithm>
 #include <cctype>
