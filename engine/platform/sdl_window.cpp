@@ -135,7 +135,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     gl::SetContextAlive(true);
     dl_iterate_phdr(PinLibrary, nullptr);
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync && !offscreenDriver) {
-        Debug::LogWarning(Format("vsync is not available here ({0})", SDL_GetError()));
+        // Common on virtual displays; frames then run as fast as they are drawn.
+        Debug::Log(Format("vsync is not available here ({0})", SDL_GetError()));
     }
     return window;
 }

@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 
 constexpr GLsizei kInstanceStride = static_cast<GLsizei>(sizeof(float) * 25);
+// The sky grid of shader_sources.cpp: 4 x 48 cells of two triangles.
+constexpr GLsizei kSkyVertexCount = 4 * 48 * 6;
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -63,11 +65,39 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(3, arrays);
 }
 
+int Renderer::LitVariantFor(int localLights) {
+    if (localLights <= 0)
+        return 0;
+    if (localLights == 1)
+        return 1;
+    if (localLights == 2)
+        return 2;
+    return localLights <= 4 ? 3 : 4;
+}
+
+int Renderer::LightsOfVariant(int variant) {
+    constexpr int kLights[kLitVariants] = {0, 1, 2, 4, 8};
+    return kLights[variant];
+}
+
+Renderer::WorldProgram& Renderer::LitProgram(int localLights) {
+    const int variant = LitVariantFor(localLights);
+    WorldProgram& p = _lit[variant];
+    if (!p.built)
+        BuildWorld(p, "lit", _worldVertexSource, _worldFragmentSource, true,
+                   LightsOfVariant(variant));
+    return p;
+}
+
 bool Renderer::BuildWorld(WorldProgram& target, const char* name, const char* vs, const char* fs,
-                          bool lit) {
+                          bool lit, int localLights) {
     std::string error;
     target.lit = lit;
-    if (target.program.Build(name, vs, fs, lit ? "#define LIT\n" : "", &error)) {
+    target.localLights = localLights;
+    target.built = true;
+    std::string defines =
+        Format("{0}#define LOCAL_LIGHTS {1}\n", lit ? "#define LIT\n" : "", localLights);
+    if (target.program.Build(name, vs, fs, defines, &error)) {
         LookUpWorldUniforms(target);
         return true;
     }
@@ -101,7 +131,6 @@ void Renderer::LookUpWorldUniforms(WorldProgram& p) {
     p.ambientGround = s.Uniform("uAmbientGround");
     p.shadowParams = s.Uniform("uShadowParams");
     p.smoothness = s.Uniform("uSmoothness");
-    p.lightCount = s.Uniform("uLightCount");
     p.lightPositionRange = s.Uniform("uLightPositionRange");
     p.lightColor = s.Uniform("uLightColor");
     p.lightDirection = s.Uniform("uLightDirection");
@@ -109,17 +138,24 @@ void Renderer::LookUpWorldUniforms(WorldProgram& p) {
 
 bool Renderer::RebuildWorldPrograms(const char* vertexSource, const char* fragmentSource) {
     _usingErrorProgram = false;
-    bool lit = BuildWorld(_lit, "lit", vertexSource, fragmentSource, true);
-    bool unlit = BuildWorld(_unlit, "unlit", vertexSource, fragmentSource, false);
+    _worldVertexSource = vertexSource;
+    _worldFragmentSource = fragmentSource;
+    for (WorldProgram& p : _lit)
+        p.built = false;
+    bool lit = BuildWorld(_lit[0], "lit", vertexSource, fragmentSource, true, 0);
+    bool unlit = BuildWorld(_unlit, "unlit", vertexSource, fragmentSource, false, 0);
     return lit && unlit;
 }
 
 bool Renderer::Init(const RendererSettings& settings, std::string* error) {
     _settings = settings;
     _usingErrorProgram = false;
-    BuildWorld(_lit, "lit", shaders::kWorldVertex, shaders::kWorldFragment, true);
-    BuildWorld(_unlit, "unlit", shaders::kWorldVertex, shaders::kWorldFragment, false);
-    if (!_lit.program.IsValid() || !_unlit.program.IsValid()) {
+    _worldVertexSource = shaders::kWorldVertex;
+    _worldFragmentSource = shaders::kWorldFragment;
+
+    BuildWorld(_lit[0], "lit", _worldVertexSource, _worldFragmentSource, true, 0);
+    BuildWorld(_unlit, "unlit", _worldVertexSource, _worldFragmentSource, false, 0);
+    if (!_lit[0].program.IsValid() || !_unlit.program.IsValid()) {
         if (error != nullptr)
             *error = "no shader program builds on this GL; nothing can be drawn";
         return false;
@@ -272,19 +308,25 @@ void Renderer::UseWorldProgram(WorldProgram& p, const CameraView& view, const Li
         glm::mat4 sampling = _shadowMap.SamplingMatrix();
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(sampling));
     }
+    // Slots past the lights in use (a program for 4 drawing 3) hold black lights.
     std::array<glm::vec4, kMaxLocalLights> positions, colors, directions;
-    for (int i = 0; i < lights.localCount; ++i) {
+    for (int i = 0; i < p.localLights; ++i) {
+        if (i >= lights.localCount) {
+            positions[i] = glm::vec4(0, -1e4f, 0, 1);
+            colors[i] = glm::vec4(0);
+            directions[i] = glm::vec4(0, 0, 1, 0);
+            continue;
+        }
         const LocalLight& l = lights.local[i];
         positions[i] = glm::vec4(l.position, std::max(l.range, 1e-3f));
         colors[i] = glm::vec4(l.color * l.intensity, l.kind == LocalLightKind::Spot ? 1 : 0);
         float halfAngle = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
         directions[i] = glm::vec4(glm::normalize(l.direction), std::cos(halfAngle));
     }
-    glUniform1i(p.lightCount, lights.localCount);
-    if (lights.localCount > 0) {
-        glUniform4fv(p.lightPositionRange, lights.localCount, glm::value_ptr(positions[0]));
-        glUniform4fv(p.lightColor, lights.localCount, glm::value_ptr(colors[0]));
-        glUniform4fv(p.lightDirection, lights.localCount, glm::value_ptr(directions[0]));
+    if (p.localLights > 0) {
+        glUniform4fv(p.lightPositionRange, p.localLights, glm::value_ptr(positions[0]));
+        glUniform4fv(p.lightColor, p.localLights, glm::value_ptr(colors[0]));
+        glUniform4fv(p.lightDirection, p.localLights, glm::value_ptr(directions[0]));
     }
 }
 
@@ -319,8 +361,13 @@ void Renderer::DrawSky(const CameraView& view, const Environment& env) {
     const Material* sky = env.skybox.Get();
     if (sky == nullptr || sky->shading != Shading::Skybox || !_sky.IsValid())
         return;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque surfaces at the far plane: only the pixels nothing covers
+    // run the sky's shader.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // the screen grid winds the other way
+    _cullState = 0;
     glUseProgram(_sky.Handle());
     glm::mat4 inverse = glm::inverse(view.projection.ViewProjection());
     glUniformMatrix4fv(_skyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -331,7 +378,7 @@ void Renderer::DrawSky(const CameraView& view, const Environment& env) {
     glUniform4fv(_skyFogColor, 1, glm::value_ptr(env.fogColor));
     glUniform1f(_skyFogAmount, env.fog ? 0.85f : 0.0f);
     glBindVertexArray(_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyVertexCount);
     ++_stats.drawCalls;
     _boundProgram = nullptr;
 }
@@ -365,6 +412,46 @@ void Renderer::DrawShadows(const DrawList& list) {
     _boundProgram = nullptr;
 }
 
+void Renderer::DrawDepthPrepass(const DrawList& list, const glm::mat4& viewProjection) {
+    if (!_shadow.IsValid())
+        return;
+    glUseProgram(_shadow.Handle());
+    glUniformMatrix4fv(_shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    const auto& meshes = list.Meshes();
+    for (size_t i = 0; i < _opaque.size();) {
+        const Item& item = _opaque[i];
+        if (item.dynamic) {
+            ++i;
+            continue;
+        }
+        const MeshDraw& draw = meshes[item.index];
+        size_t j = i + 1;
+        while (j < _opaque.size() && !_opaque[j].dynamic &&
+               meshes[_opaque[j].index].mesh == draw.mesh &&
+               meshes[_opaque[j].index].material->doubleSided == draw.material->doubleSided)
+            ++j;
+        // The same faces as the lit pass will draw, or a one-sided plane would hide the
+        // sky behind its back.
+        int cull = draw.material->doubleSided ? 0 : 1;
+        if (cull != _cullState) {
+            if (cull != 0)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+            _cullState = cull;
+        }
+        glBindVertexArray(draw.mesh->VertexArray());
+        BindInstances(item.instance);
+        glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++_stats.drawCalls;
+        i = j;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    _boundProgram = nullptr;
+}
+
 void Renderer::DrawItems(const std::vector<Item>& items, const DrawList& list,
                          const CameraView& view, const LightSet& lights, const Environment& env,
                          bool shadowsOn) {
@@ -375,7 +462,7 @@ void Renderer::DrawItems(const std::vector<Item>& items, const DrawList& list,
         const Item& item = items[i];
         Material& material =
             item.dynamic ? *dynamics[item.index].material : *meshes[item.index].material;
-        WorldProgram& program = IsLit(material) ? _lit : _unlit;
+        WorldProgram& program = IsLit(material) ? LitProgram(lights.localCount) : _unlit;
         if (_boundProgram != &program)
             UseWorldProgram(program, view, lights, env, shadowsOn);
         if (_boundMaterial != &material)
@@ -555,7 +642,6 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
                 sky = skybox->color;
             glClearColor(sky.r, sky.g, sky.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawSky(view, environment);
             break;
         }
         case ClearMode::SolidColor:
@@ -582,7 +668,12 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     _boundProgram = nullptr;
     _boundMaterial = nullptr;
     _cullState = -1;
+    DrawDepthPrepass(list, camera.ViewProjection());
     DrawItems(_opaque, list, view, lights, environment, shadowsOn);
+    if (view.clear == ClearMode::Skybox) {
+        DrawSky(view, environment);
+        glDepthMask(GL_TRUE);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -8,6 +8,7 @@
 // current. The renderer owns the meshes it builds for procedural shapes.
 #pragma once
 
+#include <array>
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
@@ -34,7 +35,9 @@ struct RenderStats {
 };
 
 struct RendererSettings {
-    int shadowMapSize = 2048;
+    // Texels per side of the sun's shadow map. 1024 over the shadow distance keeps edges
+    // soft and costs little even on a software GL; 2048 is sharper.
+    int shadowMapSize = 1024;
 };
 
 class Renderer {
@@ -84,8 +87,10 @@ class Renderer {
         GLint texture = -1, color = -1, emission = -1, cameraPosition = -1;
         GLint fogColor = -1, fogParams = -1;
         GLint shadowMap = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1,
-              shadowParams = -1, smoothness = -1, lightCount = -1, lightPositionRange = -1,
-              lightColor = -1, lightDirection = -1;
+              shadowParams = -1, smoothness = -1, lightPositionRange = -1, lightColor = -1,
+              lightDirection = -1;
+        int localLights = 0;
+        bool built = false;
     };
     struct Item {
         uint32_t index;     // into the draw list's meshes or dynamics
@@ -98,14 +103,22 @@ class Renderer {
         float normal[9];
     };
 
+    // Lit programs come in versions for 0, 1, 2, 4 and 8 point or spot lights; those past
+    // the first are built when a view first needs them.
+    static constexpr int kLitVariants = 5;
+    static int LitVariantFor(int localLights);
+    static int LightsOfVariant(int variant);
+    WorldProgram& LitProgram(int localLights);
     bool BuildWorld(WorldProgram& target, const char* name, const char* vs, const char* fs,
-                    bool lit);
+                    bool lit, int localLights);
     void LookUpWorldUniforms(WorldProgram& p);
     void UseWorldProgram(WorldProgram& p, const CameraView& view, const LightSet& lights,
                          const Environment& env, bool shadowsOn);
     void BindMaterial(const WorldProgram& p, Material& material, bool shadowsOn);
     void DrawSky(const CameraView& view, const Environment& env);
     void DrawShadows(const DrawList& list);
+    // Lays down the opaque meshes' depth first, so the lit pass shades each pixel once.
+    void DrawDepthPrepass(const DrawList& list, const glm::mat4& viewProjection);
     void DrawItems(const std::vector<Item>& items, const DrawList& list, const CameraView& view,
                    const LightSet& lights, const Environment& env, bool shadowsOn);
     void BindInstances(uint32_t first);
@@ -115,7 +128,9 @@ class Renderer {
     bool _ready = false;
     bool _usingErrorProgram = false;
     RendererSettings _settings;
-    WorldProgram _lit;
+    std::array<WorldProgram, kLitVariants> _lit;
+    const char* _worldVertexSource = nullptr;
+    const char* _worldFragmentSource = nullptr;
     WorldProgram _unlit;
     ShaderProgram _sky;
     GLint _skyInverseViewProjection = -1, _skyTop = -1, _skyHorizon = -1, _skyBottom = -1,

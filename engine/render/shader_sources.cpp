@@ -15,12 +15,19 @@ layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec2 uTextureScale;
+uniform vec3 uCameraPosition;
+uniform vec4 uFogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadowPosition;
+out float vFog;  // how much of the surface shows through the fog, 0..1
+
+// The depth pre-pass draws the same positions with the depth program: both must compute
+// exactly the same depths.
+invariant gl_Position;
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -30,6 +37,21 @@ void main() {
     vUv = vec2(aUv.x, 1.0 - aUv.y) * uTextureScale;
     vColor = aColor;
     vShadowPosition = uShadowMatrix * world;
+    // Fog per vertex: it changes slowly with distance, and a software GL pays dearly for
+    // exp() per pixel. Large surfaces are built from enough triangles for this.
+    float visible = 1.0;
+    if (uFogParams.x > 0.5) {
+        float distance = length(uCameraPosition - world.xyz);
+        if (uFogParams.x < 1.5) {
+            visible = (uFogParams.w - distance) / max(uFogParams.w - uFogParams.z, 1e-4);
+        } else if (uFogParams.x < 2.5) {
+            visible = exp(-uFogParams.y * distance);
+        } else {
+            float d = uFogParams.y * distance;
+            visible = exp(-d * d);
+        }
+    }
+    vFog = clamp(visible, 0.0, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -43,13 +65,13 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadowPosition;
+in float vFog;
 
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
-uniform vec4 uFogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
 
 #ifdef LIT
 uniform sampler2DShadow uShadowMap;
@@ -59,10 +81,13 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 uShadowParams;  // on, strength, texel size, bias
 uniform float uSmoothness;
-uniform int uLightCount;
-uniform vec4 uLightPositionRange[8];  // xyz position, w range
-uniform vec4 uLightColor[8];          // rgb colour times intensity, w 1 for spot
-uniform vec4 uLightDirection[8];      // xyz spot direction, w cos of the outer half angle
+// LOCAL_LIGHTS is set per program: a loop of known length runs only that many times on
+// every GL (a software GL runs a loop with a variable end for its longest case).
+#if LOCAL_LIGHTS > 0
+uniform vec4 uLightPositionRange[LOCAL_LIGHTS];  // xyz position, w range
+uniform vec4 uLightColor[LOCAL_LIGHTS];          // rgb colour times intensity, w 1 for spot
+uniform vec4 uLightDirection[LOCAL_LIGHTS];      // xyz spot direction, w cos of outer half angle
+#endif
 
 float SunShadow(vec3 normal) {
     if (uShadowParams.x < 0.5) return 1.0;
@@ -70,13 +95,10 @@ float SunShadow(vec3 normal) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(normal, uSunDirection), 0.0, 1.0);
     float depth = p.z - uShadowParams.w * (1.0 + 3.0 * slope);
-    float t = uShadowParams.z * 1.5;
-    // Four filtered taps: hardware compare with linear filtering gives a soft edge.
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t, -t), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t, t), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t, t), depth));
-    return mix(1.0, lit * 0.25, uShadowParams.y);
+    // One tap: the hardware compares four texels and blends them (linear filtering), a
+    // soft edge for the price of one fetch, which a software GL needs.
+    float lit = texture(uShadowMap, vec3(p.xy, depth));
+    return mix(1.0, lit, uShadowParams.y);
 }
 #endif
 
@@ -95,8 +117,8 @@ void main() {
     float shininess = mix(4.0, 96.0, uSmoothness);
     float specular = pow(max(dot(normal, normalize(uSunDirection + toEye)), 0.0), shininess) *
                      uSmoothness * 0.5 * shadow * step(0.0, sunFacing);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
+#if LOCAL_LIGHTS > 0
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
         vec3 offset = uLightPositionRange[i].xyz - vWorldPosition;
         float distance2 = dot(offset, offset);
         float range = uLightPositionRange[i].w;
@@ -110,40 +132,21 @@ void main() {
         }
         light += uLightColor[i].rgb * max(dot(normal, toLight), 0.0) * falloff;
     }
+#endif
     vec3 color = albedo.rgb * light + uSunColor * specular + uEmission;
 #else
     vec3 color = albedo.rgb + uEmission;
 #endif
-    if (uFogParams.x > 0.5) {
-        float distance = length(uCameraPosition - vWorldPosition);
-        float visible;
-        if (uFogParams.x < 1.5) {
-            visible = (uFogParams.w - distance) / max(uFogParams.w - uFogParams.z, 1e-4);
-        } else if (uFogParams.x < 2.5) {
-            visible = exp(-uFogParams.y * distance);
-        } else {
-            float d = uFogParams.y * distance;
-            visible = exp(-d * d);
-        }
-        color = mix(uFogColor.rgb, color, clamp(visible, 0.0, 1.0));
-    }
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(mix(uFogColor.rgb, color, vFog), albedo.a);
 }
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    // One triangle covering the screen, at the far plane.
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = corner;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
+// A screen-covering grid at the far plane, kColumns x kRows cells as a plain
+// triangle list. The gradient is worked out at the grid's corners and interpolated: the
+// sky changes slowly across the screen, and the per-pixel work stays a copy.
+const int kColumns = 4;
+const int kRows = 48;
 uniform mat4 uInverseViewProjection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
@@ -151,22 +154,38 @@ uniform vec4 uBottom;
 uniform float uExponent;
 uniform vec4 uFogColor;
 uniform float uFogAmount;  // how much of the horizon band fog covers
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float up = direction.y;
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 grid = vec2(float(cell % kColumns + dx) / float(kColumns),
+                     float(cell / kColumns + dy) / float(kRows));
+    vec2 ndc = grid * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    float up = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w).y;
     vec3 color;
     if (up >= 0.0) {
         color = mix(uHorizon.rgb, uTop.rgb, pow(up, uExponent));
     } else {
-        color = mix(uHorizon.rgb, uBottom.rgb, pow(-up, 0.5));
+        color = mix(uHorizon.rgb, uBottom.rgb, sqrt(-up));
     }
     // Fog blends the far ground into the sky near the horizon.
     float band = 1.0 - smoothstep(0.0, 0.25, abs(up));
-    color = mix(color, uFogColor.rgb, band * uFogAmount);
-    fragColor = vec4(color, 1.0);
+    vColor = mix(color, uFogColor.rgb, band * uFogAmount);
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -174,8 +193,10 @@ const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProjection;
+invariant gl_Position;
 void main() {
-    gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0));
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * world;
 }
 )";
 
@@ -213,8 +234,10 @@ const char* const kErrorVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
+invariant gl_Position;
 void main() {
-    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
