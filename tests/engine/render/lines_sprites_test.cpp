@@ -116,7 +116,7 @@ TEST_F(SpriteDrawing, ACatalogueSpriteIsDrawnWhereItStands) {
     camera->clearFlags = ClearMode::SolidColor;
     camera->backgroundColor = {0, 0, 0, 1};
     module.Assets().AddSprite("dot", Bitmap(8, 8, {255, 200, 0, 255}));
-    auto* sprite = Make("UiSprite", {0, 0, 0})->AddComponent<SpriteRenderer>();
+    auto* sprite = Make("Coin", {0, 0, 0})->AddComponent<SpriteRenderer>();
     sprite->sprite = "dot";
     sprite->size = {1, 1};
     sprite->billboard = true;
