@@ -152,11 +152,11 @@ TEST_F(ShowcasePicture, SkyGroundAndTruckStandApart) {
     glm::vec3 truckAt = Vec3((*truck)["position"]);
     glm::vec2 size{float(picture->width), float(picture->height)};
 
-    // The truck's body, the road a few metres ahead of it, and sky high above the yard in
-    // the gap between the top corner widgets.
+    // The truck's body; the road far enough ahead that the cab does not hide it; sky far
+    // beyond the quay, seen through the gantry between its beams.
     glm::vec2 truckPixel = ProjectToPicture(*camera, truckAt + glm::vec3(0, 1.2f, 0), size);
-    glm::vec2 groundPixel = ProjectToPicture(*camera, truckAt + glm::vec3(0, 0, 7), size);
-    glm::vec2 skyPixel{size.x * 0.55f, size.y * 0.03f};
+    glm::vec2 groundPixel = ProjectToPicture(*camera, truckAt + glm::vec3(0, 0, 12), size);
+    glm::vec2 skyPixel = ProjectToPicture(*camera, truckAt + glm::vec3(-3, 40, 300), size);
     ASSERT_GT(truckPixel.y, groundPixel.y) << "the truck is nearer the camera than the road ahead";
 
     glm::ivec3 truckColour = MedianColour(*picture, truckPixel, 12);
