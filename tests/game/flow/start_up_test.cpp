@@ -181,6 +181,7 @@ TEST(ShippedMainScene, IsALitQuaySeenByTheMainCameraAndHidesAsOne) {
     run.AddModule<engine::AudioModule>();
     engine::sdk::TestSdk sdk;
     sdk.Install(run);
+    Kite::ServicesBinding kite(run);  // the main scene carries the kit's managers
     engine::LogCapture log;
     ASSERT_TRUE(game::StartGame(run, nullptr));
     run.scenes.LoadScene("main");
