@@ -142,6 +142,13 @@ TEST_F(ShowcasePicture, IsAPortraitPictureWithManyColours) {
     EXPECT_GT(colours.size(), 5000u);
 }
 
+TEST_F(ShowcasePicture, LoadsAndDrawsWithoutAComplaint) {
+    ASSERT_EQ(exitCode, 0) << *output;
+    // A bad reference, a missing sprite or sound, a shader that failed: each logs a line.
+    EXPECT_EQ(output->find("error: "), std::string::npos) << *output;
+    EXPECT_EQ(output->find("warning: "), std::string::npos) << *output;
+}
+
 TEST_F(ShowcasePicture, SkyGroundAndTruckStandApart) {
     ASSERT_EQ(exitCode, 0) << *output;
     ASSERT_FALSE(picture->IsEmpty());
