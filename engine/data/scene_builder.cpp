@@ -95,53 +95,53 @@ void SceneBuilder::RegisterId(const std::string& scope, const std::string& id, G
     }
 }
 
-GameObject* SceneBuilder::Build(const Json& spec, Transform* parent, const std::string& scope,
+GameObject* SceneBuilder::Build(const Json& entry, Transform* parent, const std::string& scope,
                                 const std::string& file, int depth) {
     std::string savedFile = _context.file;
     std::string savedScope = _context.idScope;
     _context.file = file;
     _context.idScope = scope;  // references from here look inside this prefab instance first
-    if (!spec.is_object()) {
-        _context.AddError(file + ": an object entry must be a JSON object, got " + JsonKind(spec));
+    if (!entry.is_object()) {
+        _context.AddError(file + ": an object entry must be a JSON object, got " + JsonKind(entry));
         _context.file = savedFile;
         return nullptr;
     }
-    if (spec.contains("prefab")) {
-        GameObject* instance = BuildPrefabInstance(spec, parent, scope, file, depth);
+    if (entry.contains("prefab")) {
+        GameObject* instance = BuildPrefabInstance(entry, parent, scope, file, depth);
         _context.file = savedFile;
         _context.idScope = savedScope;
         return instance;
     }
     std::string name = "GameObject";
-    if (spec.contains("name") && spec["name"].is_string())
-        name = spec["name"].get<std::string>();
-    else if (spec.contains("id") && spec["id"].is_string())
-        name = spec["id"].get<std::string>();
+    if (entry.contains("name") && entry["name"].is_string())
+        name = entry["name"].get<std::string>();
+    else if (entry.contains("id") && entry["id"].is_string())
+        name = entry["id"].get<std::string>();
 
     GameObject* object = parent != nullptr ? _engine.CreateGameObject(name, parent)
                                            : _engine.CreateGameObject(name, *_scene);
     _context.objectPath = object->Path();
     _context.typeName.clear();
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (!IsObjectKey(it.key()) || it.key() == "overrides")
             _context.Error(it.key(),
                            "unknown object key (keys: id, name, tag, layer, active, position, "
                            "rotation, scale, components, children, prefab)");
     }
-    if (spec.contains("id")) {
-        if (spec["id"].is_string())
-            RegisterId(scope, spec["id"].get<std::string>(), object, file);
+    if (entry.contains("id")) {
+        if (entry["id"].is_string())
+            RegisterId(scope, entry["id"].get<std::string>(), object, file);
         else
-            _context.Error("id", "expected text, got " + JsonKind(spec["id"]));
+            _context.Error("id", "expected text, got " + JsonKind(entry["id"]));
     }
-    ApplyObjectProperties(*object, spec, false);
-    if (spec.contains("components"))
-        AddComponents(*object, spec["components"]);
-    if (spec.contains("children")) {
-        if (!spec["children"].is_array()) {
+    ApplyObjectProperties(*object, entry, false);
+    if (entry.contains("components"))
+        AddComponents(*object, entry["components"]);
+    if (entry.contains("children")) {
+        if (!entry["children"].is_array()) {
             _context.Error("children", "expected a list of objects");
         } else {
-            for (const Json& child : spec["children"])
+            for (const Json& child : entry["children"])
                 Build(child, object->transform, scope, file, depth);
         }
     }
@@ -149,15 +149,15 @@ GameObject* SceneBuilder::Build(const Json& spec, Transform* parent, const std::
     return object;
 }
 
-GameObject* SceneBuilder::BuildPrefabInstance(const Json& spec, Transform* parent,
+GameObject* SceneBuilder::BuildPrefabInstance(const Json& entry, Transform* parent,
                                               const std::string& scope, const std::string& file,
                                               int depth) {
-    if (!spec["prefab"].is_string()) {
+    if (!entry["prefab"].is_string()) {
         _context.AddError(file + ": \"prefab\" must name a prefab, got " +
-                          JsonKind(spec["prefab"]));
+                          JsonKind(entry["prefab"]));
         return nullptr;
     }
-    std::string prefabName = spec["prefab"].get<std::string>();
+    std::string prefabName = entry["prefab"].get<std::string>();
     if (depth >= kMaxPrefabDepth) {
         _context.AddError(file + ": prefab \"" + prefabName + "\" nests more than " +
                           std::to_string(kMaxPrefabDepth) + " deep (does it contain itself?)");
@@ -170,8 +170,8 @@ GameObject* SceneBuilder::BuildPrefabInstance(const Json& spec, Transform* paren
                           prefabPath + ")");
         return nullptr;
     }
-    std::string instanceId = spec.contains("id") && spec["id"].is_string()
-                                 ? spec["id"].get<std::string>()
+    std::string instanceId = entry.contains("id") && entry["id"].is_string()
+                                 ? entry["id"].get<std::string>()
                                  : prefabName + "#" + std::to_string(++_autoIds);
     GameObject* object =
         Build((*prefab)["root"], parent, Scoped(scope, instanceId), prefabPath, depth + 1);
@@ -180,60 +180,60 @@ GameObject* SceneBuilder::BuildPrefabInstance(const Json& spec, Transform* paren
     _context.file = file;
     _context.objectPath = object->Path();
     _context.typeName.clear();
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (!IsObjectKey(it.key()) || it.key() == "components")
             _context.Error(it.key(),
                            "unknown prefab instance key (keys: prefab, id, name, tag, layer, "
                            "active, position, rotation, scale, overrides, children)");
     }
     RegisterId(scope, instanceId, object, file);
-    ApplyObjectProperties(*object, spec, true);
-    if (spec.contains("overrides"))
-        ApplyOverrides(*object, spec["overrides"]);
-    if (spec.contains("children") && spec["children"].is_array()) {
-        for (const Json& child : spec["children"])
+    ApplyObjectProperties(*object, entry, true);
+    if (entry.contains("overrides"))
+        ApplyOverrides(*object, entry["overrides"]);
+    if (entry.contains("children") && entry["children"].is_array()) {
+        for (const Json& child : entry["children"])
             Build(child, object->transform, scope, file, depth);
     }
     return object;
 }
 
-void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& spec, bool isInstance) {
-    if (spec.contains("name")) {
-        if (spec["name"].is_string())
-            object.SetName(spec["name"].get<std::string>());
+void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry, bool isInstance) {
+    if (entry.contains("name")) {
+        if (entry["name"].is_string())
+            object.SetName(entry["name"].get<std::string>());
         else
-            _context.Error("name", "expected text, got " + JsonKind(spec["name"]));
+            _context.Error("name", "expected text, got " + JsonKind(entry["name"]));
     }
     (void)isInstance;
-    if (spec.contains("tag"))
-        FieldCodec<std::string>::Load(object.tag, spec["tag"], _context, "tag");
-    if (spec.contains("layer")) {
+    if (entry.contains("tag"))
+        FieldCodec<std::string>::Load(object.tag, entry["tag"], _context, "tag");
+    if (entry.contains("layer")) {
         int layer = object.Layer();
-        FieldCodec<int>::Load(layer, spec["layer"], _context, "layer");
+        FieldCodec<int>::Load(layer, entry["layer"], _context, "layer");
         if (layer < 0 || layer > 31)
             _context.Error("layer", "layers are 0-31, got " + std::to_string(layer));
         else
             object.SetLayer(layer);
     }
-    if (spec.contains("active")) {
+    if (entry.contains("active")) {
         bool active = true;
-        FieldCodec<bool>::Load(active, spec["active"], _context, "active");
+        FieldCodec<bool>::Load(active, entry["active"], _context, "active");
         object.SetActive(active);
     }
     Transform& t = *object.transform;
-    if (spec.contains("position")) {
+    if (entry.contains("position")) {
         glm::vec3 v = t.LocalPosition();
-        FieldCodec<glm::vec3>::Load(v, spec["position"], _context, "position");
+        FieldCodec<glm::vec3>::Load(v, entry["position"], _context, "position");
         t.SetLocalPosition(v);
     }
-    if (spec.contains("rotation")) {
+    if (entry.contains("rotation")) {
         glm::quat q = t.LocalRotation();
-        FieldCodec<glm::quat>::Load(q, spec["rotation"], _context, "rotation");
+        FieldCodec<glm::quat>::Load(q, entry["rotation"], _context, "rotation");
         t.SetLocalRotation(q);
     }
-    if (spec.contains("scale")) {
+    if (entry.contains("scale")) {
         glm::vec3 v = t.LocalScale();
-        FieldCodec<glm::vec3>::Load(v, spec["scale"], _context, "scale");
+        FieldCodec<glm::vec3>::Load(v, entry["scale"], _context, "scale");
         t.SetLocalScale(v);
     }
 }
@@ -244,14 +244,14 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& components) {
         return;
     }
     for (size_t i = 0; i < components.size(); ++i) {
-        const Json& spec = components[i];
+        const Json& entry = components[i];
         _context.typeName.clear();
         std::string where = "components[" + std::to_string(i) + "]";
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             _context.Error(where, "a component is {\"type\": \"Name\", fields...}");
             continue;
         }
-        std::string typeName = spec["type"].get<std::string>();
+        std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (type == nullptr || !type->isComponent) {
             std::string suggestion = TypeRegistry::Suggest(typeName);
@@ -270,7 +270,7 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& components) {
                            "component type \"" + typeName + "\" cannot be created from data");
             continue;
         }
-        LoadFields(*type, type->selfOf(component), spec, _context, "");
+        LoadFields(*type, type->selfOf(component), entry, _context, "");
     }
     _context.typeName.clear();
 }
@@ -381,8 +381,8 @@ GameObject* SceneBuilder::InstantiatePrefab(Engine& engine, std::string_view nam
                                             Transform* parent) {
     SceneBuilder builder(engine, "prefab:" + std::string(name));
     builder._scene = std::make_unique<Scene>("prefab:" + std::string(name));
-    Json spec = {{"prefab", std::string(name)}, {"id", "root"}};
-    GameObject* root = builder.Build(spec, nullptr, "", "(instantiate)", 0);
+    Json entry = {{"prefab", std::string(name)}, {"id", "root"}};
+    GameObject* root = builder.Build(entry, nullptr, "", "(instantiate)", 0);
     builder.ResolveFixups();
     if (root == nullptr || builder._context.HasErrors()) {
         for (const std::string& problem : builder.Errors())
@@ -396,8 +396,8 @@ GameObject* SceneBuilder::InstantiatePrefab(Engine& engine, std::string_view nam
 std::vector<std::string> SceneBuilder::CheckPrefab(Engine& engine, std::string_view name) {
     SceneBuilder builder(engine, "prefab:" + std::string(name));
     builder._scene = std::make_unique<Scene>("prefab:" + std::string(name));
-    Json spec = {{"prefab", std::string(name)}, {"id", "root"}};
-    builder.Build(spec, nullptr, "", "(check)", 0);
+    Json entry = {{"prefab", std::string(name)}, {"id", "root"}};
+    builder.Build(entry, nullptr, "", "(check)", 0);
     builder.ResolveFixups();
     return builder.Errors();
 }

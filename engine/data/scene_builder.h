@@ -55,11 +55,11 @@ class SceneBuilder {
     static std::vector<std::string> CheckPrefab(Engine& engine, std::string_view name);
 
   private:
-    GameObject* Build(const Json& spec, Transform* parent, const std::string& scope,
+    GameObject* Build(const Json& entry, Transform* parent, const std::string& scope,
                       const std::string& file, int depth);
-    GameObject* BuildPrefabInstance(const Json& spec, Transform* parent, const std::string& scope,
+    GameObject* BuildPrefabInstance(const Json& entry, Transform* parent, const std::string& scope,
                                     const std::string& file, int depth);
-    void ApplyObjectProperties(GameObject& object, const Json& spec, bool isInstance);
+    void ApplyObjectProperties(GameObject& object, const Json& entry, bool isInstance);
     void ApplyOverrides(GameObject& root, const Json& overrides);
     void AddComponents(GameObject& object, const Json& components);
     const Json* LoadPrefab(const std::string& name, std::string* path);
