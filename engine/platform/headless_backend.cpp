@@ -8,6 +8,9 @@ namespace engine {
 
 bool HeadlessBackend::Init(Engine& engine, std::string* error) {
     engine.input.screenSize = _settings.screenSize;
+    // The render module also serves headless runs: cameras project, sprites and icons
+    // have their sizes, nothing is drawn.
+    engine.GetOrAddModule<RenderModule>();
     if (!_settings.offscreenRenderer)
         return true;
     WindowSettings window;

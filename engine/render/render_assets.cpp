@@ -1,6 +1,8 @@
 // Texture, sprite and material look-ups with logged, visible fallbacks.
 #include "engine/render/render_assets.h"
 
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/data/resources.h"
 #include "engine/ui/sprite.h"
@@ -41,26 +43,42 @@ Texture* RenderAssets::TextureOf(const UiSprite& sprite) {
     return static_cast<Texture*>(const_cast<void*>(sprite.texture));
 }
 
-const UiSprite* RenderAssets::GetSprite(std::string_view name) {
-    if (const UiSprite* known = _sprites.Find(name))
-        return known;
-    if (auto it = _missingSprites.find(name); it != _missingSprites.end())
-        return it->second.get();
+const UiSprite* RenderAssets::LoadSpriteFile(std::string_view name) {
     std::string file(name);
     if (file.size() < 4 || file.substr(file.size() - 4) != ".png")
         file += ".png";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(PathOf(file), ec))
+        return nullptr;
     std::shared_ptr<Texture> texture = GetTexture(file);
+    if (texture->IsMissing())
+        return nullptr;  // reported by the texture loader
     UiSprite sprite;
     sprite.name = std::string(name);
     sprite.size = {texture->Width(), texture->Height()};
     sprite.texture = texture.get();
-    if (texture->IsMissing()) {
-        // Kept out of the catalogue, so the UI still reports the name as unknown.
-        auto& slot = _missingSprites[std::string(name)];
-        slot = std::make_unique<UiSprite>(std::move(sprite));
-        return slot.get();
-    }
     return &_sprites.Add(std::move(sprite));
+}
+
+const UiSprite* RenderAssets::GetSprite(std::string_view name) {
+    if (const UiSprite* known = _sprites.Get(name))
+        return known;
+    if (auto it = _missingSprites.find(name); it != _missingSprites.end())
+        return it->second.get();
+    Debug::LogError(
+        Format("no sprite or picture file named '{0}' (known: {1}); drawing the "
+               "magenta checker",
+               name, _sprites.Suggest(name)));
+    auto sprite = std::make_unique<UiSprite>();
+    sprite->name = std::string(name);
+    sprite->size = {8, 8};
+    if (_missingTexture == nullptr)
+        _missingTexture = Texture::MissingPattern("missing sprite");
+    sprite->texture = _missingTexture.get();
+    // Kept out of the catalogue, so the UI still reports the name as unknown.
+    auto& slot = _missingSprites[std::string(name)];
+    slot = std::move(sprite);
+    return slot.get();
 }
 
 const std::shared_ptr<Material>& RenderAssets::MissingMaterial() {

@@ -33,10 +33,13 @@ class RenderAssets {
     // Puts a picture into the sprite catalogue under NAME (icons drawn by code), with
     // nine-slice borders in pixels (left, bottom, right, top). Replaces an earlier one.
     const UiSprite& AddSprite(std::string name, Bitmap picture, glm::vec4 border = glm::vec4(0));
-    // The catalogue's sprite NAME, else the PNG file NAME (".png" optional) under the
-    // assets folder, added to the catalogue as one whole sprite. A file that does not
-    // load gives the magenta checker (and one logged error).
+    // The catalogue's sprite NAME (an icon, a sprite added in code), else the PNG file
+    // NAME (".png" optional) under the assets folder, added to the catalogue as one whole
+    // sprite. A name that is none of these gives the magenta checker and one logged error.
     const UiSprite* GetSprite(std::string_view name);
+    // The PNG file NAME (".png" optional) into the catalogue; nullptr, saying nothing,
+    // when there is no such file (a file that exists but does not decode is reported).
+    const UiSprite* LoadSpriteFile(std::string_view name);
     // A texture of a catalogue sprite (null for a flat-colour sprite).
     static Texture* TextureOf(const UiSprite& sprite);
 
@@ -59,6 +62,7 @@ class RenderAssets {
     std::map<std::string, std::unique_ptr<UiSprite>, std::less<>> _missingSprites;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
     std::shared_ptr<Material> _missingMaterial;
+    std::shared_ptr<Texture> _missingTexture;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/icon_sprite_source.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -58,9 +59,13 @@ void RenderModule::StopRenderer() {
 }
 
 void RenderModule::AttachUi() {
-    UiSystem* ui = GetEngine().GetModule<UiSystem>();
-    if (ui == nullptr)
-        return;
+    UiSystem* ui = &UiSystem::Of(GetEngine());
+    if (_spriteSource == nullptr) {
+        _spriteSource = std::make_unique<IconSpriteSource>(Assets());
+        // A source set by others (tests, tools) stays.
+        if (ui->sprites.Source() == nullptr)
+            ui->sprites.SetSource(_spriteSource.get());
+    }
     if (_uiProjection == nullptr)
         _uiProjection = std::make_unique<MainCameraProjection>(*this);
     if (ui->Projection() == nullptr)
@@ -273,7 +278,10 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
         glViewport(0, 0, targetSize.x, targetSize.y);
         glClearColor(0.05f, 0.05f, 0.07f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!_warnedNoCamera && _overlays.empty()) {
+        // A screen of UI alone (a splash) needs no camera; anything else does.
+        const UiSystem* ui = GetEngine().GetModule<UiSystem>();
+        bool uiOnScreen = ui != nullptr && !ui->Canvases().empty();
+        if (!_warnedNoCamera && !uiOnScreen) {
             Debug::LogWarning("no camera is on in the loaded scenes: the screen stays empty");
             _warnedNoCamera = true;
         }

@@ -32,6 +32,7 @@ class RenderSettings;
 class UiOverlay;
 class FontTextMeasurer;
 class MainCameraProjection;
+class IconSpriteSource;
 
 // Something that draws on the screen over the 3D views: a UI canvas, a debug overlay.
 // Overlays draw in ascending order; equal orders keep the order they were added in.
@@ -116,8 +117,8 @@ class RenderModule final : public EngineModule {
     void DrawFrame(glm::ivec2 targetSize);
     void CollectLights();
     void BuildDrawList(const Camera& camera, const CameraView& view);
-    // Installs the projection (always) and, with a renderer, the overlay and the font
-    // measurer into the UI system, once it exists.
+    // Installs the sprite source and the projection (always) and, with a renderer, the
+    // overlay and the font measurer into the UI system (made here if it is not yet).
     void AttachUi();
 
     std::unique_ptr<Renderer> _renderer;
@@ -150,6 +151,7 @@ class RenderModule final : public EngineModule {
     std::unique_ptr<UiOverlay> _uiOverlay;
     std::unique_ptr<FontTextMeasurer> _uiMeasurer;
     std::unique_ptr<MainCameraProjection> _uiProjection;
+    std::unique_ptr<IconSpriteSource> _spriteSource;
     bool _uiMeasurerInstalled = false;
     bool _warnedNoCamera = false;
     bool _warnedTooManyLights = false;

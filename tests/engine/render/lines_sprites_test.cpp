@@ -2,6 +2,7 @@
 // size, the line renderer's point editing, sprites drawn from the catalogue.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
@@ -137,9 +138,29 @@ TEST_F(SpriteDrawing, AMissingSpriteFileShowsTheChecker) {
     const UiSprite* sprite = module.Assets().GetSprite("sprites/not_there");
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(RenderAssets::TextureOf(*sprite)->IsMissing());
-    EXPECT_TRUE(log.ContainsError("sprites/not_there.png"));
+    EXPECT_TRUE(log.ContainsError("no sprite or picture file named 'sprites/not_there'"));
     EXPECT_EQ(UiSystem::Of(engine).sprites.Find("sprites/not_there"), nullptr)
         << "the UI still sees it as unknown";
+}
+
+TEST_F(SpriteDrawing, IconsAndPictureFilesComeThroughTheCatalogue) {
+    engine.Step();  // the render module installs its sprite source
+    SpriteCatalog& catalog = UiSystem::Of(engine).sprites;
+    const UiSprite* star = catalog.Get("star_filled");
+    ASSERT_NE(star, nullptr) << "an icon of the game's icon set";
+    EXPECT_GT(star->size.x, 0);
+    ASSERT_NE(star->texture, nullptr);
+    EXPECT_FALSE(RenderAssets::TextureOf(*star)->IsMissing());
+    // A PNG under the assets folder.
+    std::string dir = engine.AssetsDir() + "/sprites";
+    std::filesystem::create_directories(dir);
+    std::string file = dir + "/render_test_dot.png";
+    ASSERT_TRUE(WritePng(file, Bitmap(3, 5, {9, 9, 9, 255}), nullptr));
+    const UiSprite* dot = catalog.Get("sprites/render_test_dot");
+    std::filesystem::remove(file);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->size, glm::vec2(3, 5));
+    EXPECT_EQ(catalog.Get("no_such_icon_or_file"), nullptr);
 }
 
 }  // namespace
