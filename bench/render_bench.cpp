@@ -197,7 +197,7 @@ struct Yard {
 
 // A frame of the yard at 1080 x 2340: the engine's frame (with drawing) and the finished
 // picture (glFinish), as on a phone whose screen waits for it.
-void BM_RenderShowcase(benchmark::State& state) {
+void BM_RenderYard(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowSettings settings;
     settings.offscreen = true;
@@ -258,7 +258,7 @@ void BM_RenderShowcase(benchmark::State& state) {
     module.StopRenderer();
     engine.scenes.UnloadAll();
 }
-BENCHMARK(BM_RenderShowcase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderYard)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 std::string Cranequay() {
     if (const char* path = std::getenv("CQ_CRANEQUAY"))
