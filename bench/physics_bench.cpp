@@ -155,3 +155,98 @@ void BM_PhysicsClassicStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsClassicStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The same kind of world built from components and stepped through the engine: one frame
+// of 1/50 s is exactly one fixed step, with the transforms synced, the vehicle controller
+// and wheels run, and the contact callbacks delivered.
+#include "engine/core/engine.h"
+#include "engine/data/scene_builder.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace {
+
+class RayProbe : public engine::Behaviour {
+  public:
+    engine::Transform* target = nullptr;
+    long hits = 0;
+    void FixedUpdate() override {
+        const glm::vec3 at = target->Position();
+        engine::RaycastHit hit;
+        for (int i = 0; i < 50; ++i) {
+            const glm::vec3 origin(-6.0f + 0.25f * i, 10.0f, at.z - 10.0f + 0.4f * i);
+            hits += engine::Physics::Raycast(*this, origin, {0, -1, 0}, &hit, 100) ? 1 : 0;
+        }
+    }
+};
+
+engine::GameObject* StaticBox(engine::Engine& e, engine::Scene& s, glm::vec3 at, glm::vec3 size,
+                              bool trigger) {
+    engine::GameObject* object = e.CreateGameObject("Box", s);
+    object->transform->SetPosition(at);
+    auto* box = object->AddComponent<engine::BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return object;
+}
+
+void BM_PhysicsClassicStepEngine(benchmark::State& state) {
+    engine::Engine e;
+    engine::Scene& scene = e.scenes.CreateScene("classic");
+    StaticBox(e, scene, {0, -0.5f, 0}, {60, 1, 2000}, false);
+    for (int i = 0; i < 100; ++i) {
+        StaticBox(e, scene, {(i % 2 == 0 ? -8.0f : 8.0f), 1, -100.0f + 10.0f * (i / 2)}, {1, 2, 4},
+                  false);
+    }
+    for (int i = 0; i < 20; ++i)
+        StaticBox(e, scene, {0, 1.5f, 20.0f * i}, {10, 3, 2}, true);
+    engine::GameObject* truck = engine::SceneBuilder::InstantiatePrefab(e, "trucks/truck_5");
+    auto* controller = truck->GetComponent<engine::VehicleController>();
+    controller->StartEngine();
+    engine::GameObject* cargo = e.CreateGameObject("Cargo", scene);
+    cargo->transform->SetPosition(truck->transform->Find("Bed/CargoHolder")->Position() +
+                                  glm::vec3(0, 0.6f, 0));
+    cargo->AddComponent<engine::Rigidbody>()->mass = 400;
+    cargo->AddComponent<engine::BoxCollider>()->size = {1.5f, 1.0f, 1.5f};
+    auto* probe = e.CreateGameObject("Probe", scene)->AddComponent<RayProbe>();
+    probe->target = truck->transform;
+
+    auto drive = [&] {
+        const glm::vec3 at = truck->transform->Position();
+        const glm::vec3 forward = truck->transform->Forward();
+        controller->SetInput(
+            {.throttle = 1, .steer = glm::clamp(-0.3f * at.x - 3.0f * forward.x, -1.0f, 1.0f)});
+        e.Frame(0.02f);
+    };
+    for (int i = 0; i < 1000; ++i)
+        drive();  // warm up over one lap of the road
+    // Back to where it started, so the rig stays among the walls and triggers.
+    auto shiftBack = [&] {
+        const glm::vec3 back(0, 0, truck->transform->Position().z);
+        for (engine::GameObject* object : {truck, cargo}) {
+            object->transform->SetPosition(object->transform->Position() - back);
+        }
+    };
+    shiftBack();
+    const long bulletBefore = engine::BulletMemory::SystemAllocations();
+    long steps = 0;
+    for (auto _ : state) {
+        drive();
+        if (++steps % 1000 == 0) {
+            state.PauseTiming();
+            shiftBack();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["system_allocs_per_step"] =
+        static_cast<double>(engine::BulletMemory::SystemAllocations() - bulletBefore) /
+        static_cast<double>(steps);
+    state.counters["truck_speed"] = controller->Speed();
+    state.counters["ray_hits_per_step"] =
+        static_cast<double>(probe->hits) / static_cast<double>(steps + 1000);
+}
+BENCHMARK(BM_PhysicsClassicStepEngine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -6,7 +6,7 @@
 // fields, the transform or the object's layer are picked up before the next physics step.
 #pragma once
 
-#include <glm/mat4x4.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -67,9 +67,12 @@ class Collider : public Behaviour {
     bool _appliedTrigger = false;
     int _appliedLayer = 0;
     float _appliedMatrix[16] = {};
-    glm::mat4 _relative{1.0f};  // the collider's pose in its body's space
-    bool _broken = false;       // refused by the world; retried only when something changes
-    std::string _reported;      // the last problem logged, so it is said once
+    // The collider's pose below its body, from the local transforms between them.
+    glm::vec3 _relativePosition{0.0f};
+    glm::quat _relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _relativeScale{1.0f};
+    bool _broken = false;   // refused by the world; retried only when something changes
+    std::string _reported;  // the last problem logged, so it is said once
 };
 
 }  // namespace engine

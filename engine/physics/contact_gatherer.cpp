@@ -64,6 +64,27 @@ void PhysicsWorld::GatherContacts() {
             _raw.push_back(raw);
         }
     }
+    for (const TriggerHit& hit : _triggerHits) {
+        if (!IsValid(hit.a) || !IsValid(hit.b) || hit.a == hit.b)
+            continue;
+        ShapeId a = hit.a, b = hit.b;
+        uint32_t serialA = _shapes[a.index].serial;
+        uint32_t serialB = _shapes[b.index].serial;
+        if (serialA > serialB) {
+            std::swap(a, b);
+            std::swap(serialA, serialB);
+        }
+        RawContact raw;
+        raw.key = (static_cast<uint64_t>(serialA) << 32) | serialB;
+        raw.order = order++;
+        raw.a = a;
+        raw.b = b;
+        raw.trigger = true;
+        raw.point.point = ToGlm(hit.point);
+        raw.point.normal = glm::vec3(0.0f);
+        raw.point.separation = 0.0f;
+        _raw.push_back(raw);
+    }
     std::sort(_raw.begin(), _raw.end(), [](const RawContact& x, const RawContact& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });

@@ -26,6 +26,28 @@ bool Near(const glm::quat& a, const glm::quat& b) {
     return std::abs(glm::dot(a, b)) >= 1.0f - 1e-7f;
 }
 
+struct PoseBelow {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+// The pose of T in the space of ANCESTOR, composed from the local transforms between them
+// (cheap: no world matrices); false when ANCESTOR is no longer above T.
+bool PoseIn(const Transform& t, const Transform* ancestor, PoseBelow* pose) {
+    PoseBelow p;
+    for (const Transform* node = &t; node != ancestor; node = node->Parent()) {
+        if (node == nullptr)
+            return false;
+        p.position =
+            node->LocalPosition() + node->LocalRotation() * (node->LocalScale() * p.position);
+        p.rotation = node->LocalRotation() * p.rotation;
+        p.scale = node->LocalScale() * p.scale;
+    }
+    *pose = p;
+    return true;
+}
+
 int DepthOf(const GameObject* object) {
     int depth = 0;
     for (const GameObject* p = object->Parent(); p != nullptr; p = p->Parent())
@@ -216,9 +238,12 @@ void PhysicsModule::RememberApplied(Collider& collider) const {
     collider._appliedLayer = collider.gameObject->Layer();
     std::memcpy(collider._appliedMatrix, glm::value_ptr(collider.transform->LocalToWorldMatrix()),
                 sizeof(float) * 16);
-    if (collider._attached != nullptr) {
-        collider._relative = glm::inverse(collider._attached->transform->LocalToWorldMatrix()) *
-                             collider.transform->LocalToWorldMatrix();
+    PoseBelow pose;
+    if (collider._attached != nullptr &&
+        PoseIn(*collider.transform, collider._attached->transform, &pose)) {
+        collider._relativePosition = pose.position;
+        collider._relativeRotation = pose.rotation;
+        collider._relativeScale = pose.scale;
     }
 }
 
@@ -231,12 +256,11 @@ void PhysicsModule::SyncCollider(Collider& collider) {
     bool moved;
     if (collider._attached != nullptr) {
         // Riding on a body: what counts is a move relative to it.
-        const glm::mat4 expected =
-            collider._attached->transform->LocalToWorldMatrix() * collider._relative;
-        moved = false;
-        for (int c = 0; c < 4 && !moved; ++c) {
-            moved = !Near(glm::vec3(expected[c]), glm::vec3(matrix[c]));
-        }
+        PoseBelow pose;
+        moved = !PoseIn(*collider.transform, collider._attached->transform, &pose) ||
+                pose.position != collider._relativePosition ||
+                pose.rotation != collider._relativeRotation ||
+                pose.scale != collider._relativeScale;
     } else {
         moved =
             std::memcmp(collider._appliedMatrix, glm::value_ptr(matrix), sizeof(float) * 16) != 0;
@@ -339,28 +363,16 @@ void PhysicsModule::WriteBack() {
     }
 }
 
-void PhysicsModule::SyncComponents() {
-    SyncBodies();
+void PhysicsModule::SyncComponents(bool forStep) {
+    SyncBodies(forStep);
     for (Collider* collider : _colliders)
         SyncCollider(*collider);
-    _syncedFrame = GetEngine().time.frameCount;
-}
-
-void PhysicsModule::SyncForQuery() const {
-    // Queries see the components as they are at the first query of a frame.
-    auto* self = const_cast<PhysicsModule*>(this);
-    if (_syncedFrame != GetEngine().time.frameCount && !_world.IsStepping()) {
-        self->SyncBodies(false);
-        for (Collider* collider : self->_colliders)
-            self->SyncCollider(*collider);
-        self->_syncedFrame = GetEngine().time.frameCount;
-    }
 }
 
 void PhysicsModule::OnFixedStep(float dt) {
     if (dt != _world.FixedDeltaTime())
         _world.SetFixedDeltaTime(dt);
-    SyncComponents();
+    SyncComponents(true);
     _world.Step();
     WriteBack();
     DeliverEvents();

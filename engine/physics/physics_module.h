@@ -37,8 +37,12 @@ class PhysicsModule : public EngineModule {
     // Whether ray casts that do not say hit triggers; off by default.
     bool queriesHitTriggers = false;
 
+    // Ray casts see the world as the last step left it, with colliders switched on since
+    // then; SyncComponents hands over every other change at once (moved transforms,
+    // changed sizes and layers) for code that must see it before the next step.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDistance,
                  uint32_t layerMask, QueryTriggerInteraction triggers) const;
+    void SyncComponents(bool forStep = false);
 
     void OnFixedStep(float dt) override;
 
@@ -60,9 +64,7 @@ class PhysicsModule : public EngineModule {
                   std::string* error) const;
     void SyncCollider(Collider& collider);
     void RememberApplied(Collider& collider) const;
-    void SyncBodies(bool forStep = true);
-    void SyncComponents();
-    void SyncForQuery() const;
+    void SyncBodies(bool forStep);
     void WriteBack();
     void DeliverEvents();
     void DeliverCollision(const ContactEvent& event, bool sideA);
@@ -77,7 +79,6 @@ class PhysicsModule : public EngineModule {
     std::vector<Collider*> _colliders;
     std::vector<ConstantForce*> _forces;
     std::vector<ContactPoint> _scratch;
-    int _syncedFrame = -1;
 };
 
 // The calls game code reads as Physics.Raycast(...) and friends; CONTEXT is any component
@@ -94,6 +95,8 @@ class Physics {
                         RaycastHit* hit = nullptr, float maxDistance = kInfinity,
                         uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Hands every change since the last step to the world now, for ray casts that follow.
+    static void SyncTransforms(Engine& engine);
     static void IgnoreLayerCollision(Engine& engine, int a, int b, bool ignore = true);
     static glm::vec3 Gravity(Engine& engine);
     static void SetGravity(Engine& engine, glm::vec3 gravity);

@@ -13,7 +13,6 @@ bool PhysicsModule::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* h
                             QueryTriggerInteraction triggers) const {
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
-    SyncForQuery();
     WorldRaycastHit found;
     if (!_world.Raycast(origin, direction, maxDistance, layerMask,
                         hitTriggers ? TriggerQuery::Collide : TriggerQuery::Ignore, &found)) {
@@ -41,6 +40,10 @@ bool Physics::Raycast(Engine& engine, glm::vec3 origin, glm::vec3 direction, Ray
                       float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     return engine.GetOrAddModule<PhysicsModule>().Raycast(origin, direction, hit, maxDistance,
                                                           layerMask, triggers);
+}
+
+void Physics::SyncTransforms(Engine& engine) {
+    engine.GetOrAddModule<PhysicsModule>().SyncComponents();
 }
 
 void Physics::IgnoreLayerCollision(Engine& engine, int a, int b, bool ignore) {

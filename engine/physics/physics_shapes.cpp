@@ -137,7 +137,12 @@ void PhysicsWorld::SetShapeLocalPose(ShapeId id, const glm::vec3& position,
         return;
     shape->local = local;
     if (shape->IsSeparate()) {
-        SyncSeparate(_bodies[shape->body]);
+        if (shape->separateInWorld) {
+            const BodySlot& body = _bodies[shape->body];
+            shape->separate->setWorldTransform(ObjectTransform(body) * shape->local);
+            if (!body.Moves())
+                _world->updateSingleAabb(shape->separate.get());
+        }
         return;
     }
     if (RefuseWhileStepping("move a solid shape"))

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world_internal.h"
+#include "engine/physics/trigger_overlap.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "the engine is built on single-precision Bullet");
 
@@ -24,6 +25,8 @@ namespace engine {
 // that moves (a static trigger does not watch the static world).
 class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
   public:
+    explicit PairFilter(const PhysicsWorld& world) : _world(world) {}
+
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
             (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) {
@@ -35,20 +38,47 @@ class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
             return false;
         const int fa = a->getUserIndex3();
         const int fb = b->getUserIndex3();
-        if (((fa | fb) & kObjectTrigger) != 0)
-            return ((fa | fb) & kObjectMoves) != 0;
-        return ((fa | fb) & kObjectDynamic) != 0;
+        const bool wanted = ((fa | fb) & kObjectTrigger) != 0 ? ((fa | fb) & kObjectMoves) != 0
+                                                              : ((fa | fb) & kObjectDynamic) != 0;
+        // A trailer's shapes (its triggers too) and its tractor's leave each other alone.
+        return wanted && !_world.AreJoinedWithoutCollision(_world.OwnerOf(a), _world.OwnerOf(b));
+    }
+
+  private:
+    const PhysicsWorld& _world;
+};
+
+// Pairs with a trigger go through the quick overlap tests; everything else through Bullet.
+class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
+  public:
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld& world)
+        : btCollisionDispatcher(config), world(world) {
+        setNearCallback(&NearCallback);
+    }
+    PhysicsWorld& world;
+
+  private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (((a->getUserIndex3() | b->getUserIndex3()) & kObjectTrigger) != 0 &&
+            dispatcher.needsCollision(a, b)) {
+            if (static_cast<Dispatcher&>(dispatcher).world.TestTriggerPair(*a, *b))
+                return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 };
 
 PhysicsWorld::PhysicsWorld()
     : _config(std::make_unique<btDefaultCollisionConfiguration>()),
-      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
+      _dispatcher(std::make_unique<Dispatcher>(_config.get(), *this)),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                        _solver.get(), _config.get())),
-      _filter(std::make_unique<PairFilter>()),
+      _filter(std::make_unique<PairFilter>(*this)),
       _emptyShape(std::make_unique<btEmptyShape>()) {
     _world->setGravity(ToBt(_gravity));
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
@@ -58,6 +88,7 @@ PhysicsWorld::PhysicsWorld()
     _shapes.resize(1);
     _joints.resize(1);
     _raw.reserve(256);
+    _triggerHits.reserve(64);
     _pairs.reserve(128);
     _previousPairs.reserve(128);
     _events.reserve(256);
@@ -178,6 +209,53 @@ void PhysicsWorld::PrepareBodies() {
     }
 }
 
+bool PhysicsWorld::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+    // Every shape of A against every shape of B; small bodies, so a flat loop.
+    constexpr int kMaxHits = 64;
+    TriggerHit hits[kMaxHits];
+    int count = 0;
+    auto shapes = [](const btCollisionObject& object, int i, const btCollisionShape** shape,
+                     btTransform* pose) {
+        const btCollisionShape* own = object.getCollisionShape();
+        if (!own->isCompound()) {
+            *shape = own;
+            *pose = object.getWorldTransform();
+            return;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(own);
+        *shape = compound->getChildShape(i);
+        *pose = object.getWorldTransform() * compound->getChildTransform(i);
+    };
+    auto countOf = [](const btCollisionObject& object) {
+        const btCollisionShape* own = object.getCollisionShape();
+        return own->isCompound() ? static_cast<const btCompoundShape*>(own)->getNumChildShapes()
+                                 : 1;
+    };
+    const int na = countOf(a), nb = countOf(b);
+    for (int i = 0; i < na; ++i) {
+        const btCollisionShape* sa;
+        btTransform pa;
+        shapes(a, i, &sa, &pa);
+        for (int j = 0; j < nb; ++j) {
+            const btCollisionShape* sb;
+            btTransform pb;
+            shapes(b, j, &sb, &pb);
+            const int overlap = PrimitivesOverlap(*sa, pa, *sb, pb);
+            if (overlap < 0)
+                return false;
+            if (overlap == 0 || count == kMaxHits)
+                continue;
+            const ShapeId ida = ResolveShape(&a, a.getCollisionShape()->isCompound() ? i : -1);
+            const ShapeId idb = ResolveShape(&b, b.getCollisionShape()->isCompound() ? j : -1);
+            if (ida && idb)
+                hits[count++] = {ida, idb, (pa.getOrigin() + pb.getOrigin()) * 0.5f};
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        _triggerHits.push_back(hits[i]);
+    return true;
+}
+
 void PhysicsWorld::Step() {
     if (_stepping) {
         Debug::LogError("Physics: Step called from inside a step; ignored.");
@@ -187,6 +265,7 @@ void PhysicsWorld::Step() {
     for (PhysicsStepListener* listener : _listeners)
         listener->OnPreStep(_fixedDeltaTime);
     PrepareBodies();
+    _triggerHits.clear();
     _world->stepSimulation(_fixedDeltaTime, 0, _fixedDeltaTime);
     for (PhysicsStepListener* listener : _listeners)
         listener->OnPostStep(_fixedDeltaTime);

@@ -137,6 +137,7 @@ class PhysicsWorld {
     // --- simulation
     // One fixed step; then Events() and Contacts() describe it.
     void Step();
+
     int StepCount() const { return _stepCount; }
     bool IsStepping() const { return _stepping; }
     const std::vector<ContactEvent>& Events() const { return _events; }
@@ -183,6 +184,8 @@ class PhysicsWorld {
     struct BodySlot;
     struct JointSlot;
     class PairFilter;
+    class Dispatcher;
+    struct TriggerHit;
     class QueryFilter;
     class RayWalker;
     struct RawContact;
@@ -208,6 +211,9 @@ class PhysicsWorld {
     void NotifyChanged(uint32_t bodyIndex);
 
     void PrepareBodies();
+    // A pair with a trigger, tested here instead of by Bullet; false when a shape of it is
+    // one the quick tests do not know.
+    bool TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     void GatherContacts();
     ShapeId ResolveShape(const btCollisionObject* object, int childIndex) const;
 
@@ -233,6 +239,7 @@ class PhysicsWorld {
     uint32_t _nextSerial = 1;
     int _liveBodies = 0;
 
+    std::vector<TriggerHit> _triggerHits;
     std::vector<RawContact> _raw;
     std::vector<Pair> _pairs;
     std::vector<Pair> _previousPairs;

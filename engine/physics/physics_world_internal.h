@@ -81,6 +81,11 @@ struct PhysicsWorld::RawContact {
     WorldContact point;
 };
 
+struct PhysicsWorld::TriggerHit {
+    ShapeId a, b;
+    btVector3 point;
+};
+
 struct PhysicsWorld::Pair {
     uint64_t key;
     ShapeId a, b;

@@ -113,7 +113,8 @@ TEST_F(Components, RaycastFindsTheNearestColliderSkippingLayerTwoAndTriggers) {
     GameObject* target = Box("Target", {0, 0, 6});
     target->GetComponent<Rigidbody>()->useGravity = false;
     Box("Far", {0, 0, 8}, glm::vec3(1), 0);
-    engine.Step();  // fields set after AddComponent reach the world on the next step
+    // Fields set after AddComponent reach the world on the next step, or when asked.
+    engine::Physics::SyncTransforms(engine);
 
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(engine, {0, 0, 0}, {0, 0, 1}, &hit));
@@ -224,9 +225,9 @@ TEST_F(Components, ConstantForceAndFrozenAxes) {
 
 TEST_F(Components, StaticColliderMovedByCodeFollows) {
     GameObject* post = Box("Post", {0, 0, 5}, glm::vec3(1), 0);
-    engine.Step();
+    Steps(1);
     post->transform->SetPosition({0, 0, 9});
-    engine.Step();
+    Steps(1);
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(engine, {0, 0, 0}, {0, 0, 1}, &hit));
     EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "tests/engine/physics/allocation_counter.h"
 #include "tests/engine/vehicle/test_truck.h"
 
@@ -23,6 +24,28 @@ TEST_F(VehicleAllocation, DrivingStepsAllocateNothingAfterWarmUp) {
     for (; i < 600; ++i)
         step(i);
     EXPECT_EQ(allocations.Count(), 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// The whole frame of a driving scene: components synced, the step, wheels, callbacks.
+TEST(SceneAllocation, DrivingTheDriveTestSceneAllocatesNothingAfterWarmUp) {
+    Engine engine;
+    ASSERT_TRUE(engine.scenes.LoadScene("drive_test"));
+    engine.Step();
+    engine.input.QueueKey(Key::Up, true);
+    engine.RunSeconds(3);
+    long counted;
+    {
+        CountAllocations allocations;
+        engine.RunSeconds(3);
+        counted = allocations.Count();
+    }
+    EXPECT_EQ(counted, 0);
 }
 
 }  // namespace
