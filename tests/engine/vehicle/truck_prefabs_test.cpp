@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/data/scene_builder.h"
 #include "engine/physics/ball_joint.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/vehicle/drive_buttons.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -140,6 +141,56 @@ TEST_F(TruckPrefab, TouchButtonsAndSteeringWheelDriveThePlayerVehicle) {
     engine.Step();
     EXPECT_NEAR(buttons->SteerInput(), -0.5f, 1e-4f);
     EXPECT_NEAR(manager.PlayerInput().Current().steer, -0.5f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TruckPrefab, ContactsNameTheTrucksOwnObject) {
+    VehicleController* truck = Spawn("trucks/truck_2");
+    ASSERT_NE(truck, nullptr);
+    engine::GameObject* zone = engine.CreateGameObject("Zone", scene);
+    zone->transform->SetPosition({0, 1, 0});
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->size = {6, 2, 8};
+    box->isTrigger = true;
+    struct Watch : engine::Behaviour {
+        bool sawTruck = false;
+        void OnTriggerEnter(engine::Collider* other) override {
+            sawTruck |= other->gameObject->GetComponent<VehicleController>() != nullptr;
+        }
+    };
+    auto* watch = zone->AddComponent<Watch>();
+    engine.RunSeconds(0.5f);
+    EXPECT_TRUE(watch->sawTruck);
+}
+
+// The overload failure's wheel drop: a wheel switched off, its model's collider made solid,
+// given a body of its own and let go of: it falls off and tumbles, the truck sits down.
+TEST_F(TruckPrefab, WheelsCanBeTakenOffAndFallAway) {
+    VehicleController* truck = Spawn("trucks/truck_1");
+    ASSERT_NE(truck, nullptr);
+    engine.RunSeconds(1);
+    engine::LogCapture log;
+    std::vector<engine::Transform*> models;
+    for (auto* wheel : truck->GetComponentsInChildren<engine::WheelCollider>()) {
+        wheel->SetEnabled(false);
+        engine::Transform* model = wheel->wheelModel.Get();
+        model->gameObject->GetComponentInChildren<engine::Collider>()->isTrigger = false;
+        auto* body = model->gameObject->AddComponent<engine::Rigidbody>();
+        model->SetParent(nullptr, true);
+        body->AddTorque({50, -80, 30});
+        models.push_back(model);
+    }
+    engine.RunSeconds(3);
+    EXPECT_FALSE(log.ContainsError(""));
+    for (engine::Transform* model : models) {
+        EXPECT_EQ(model->Parent(), nullptr);
+        EXPECT_TRUE(std::isfinite(model->Position().y));
+        EXPECT_LT(model->Position().y, 0.6f);  // on the ground, not hanging off the truck
+    }
+    EXPECT_LT(truck->transform->Position().y, 0.0f);  // the chassis sat down without wheels
 }
 
 }  // namespace
