@@ -80,23 +80,31 @@ int Renderer::LightsOfVariant(int variant) {
     return kLights[variant];
 }
 
-Renderer::WorldProgram& Renderer::LitProgram(int localLights) {
+Renderer::WorldProgram& Renderer::LitProgram(int localLights, bool textured) {
     const int variant = LitVariantFor(localLights);
-    WorldProgram& p = _lit[variant];
+    WorldProgram& p = _lit[textured ? 1 : 0][variant];
     if (!p.built)
         BuildWorld(p, "lit", _worldVertexSource, _worldFragmentSource, true,
-                   LightsOfVariant(variant));
+                   LightsOfVariant(variant), textured);
+    return p;
+}
+
+Renderer::WorldProgram& Renderer::UnlitProgram(bool textured) {
+    WorldProgram& p = _unlit[textured ? 1 : 0];
+    if (!p.built)
+        BuildWorld(p, "unlit", _worldVertexSource, _worldFragmentSource, false, 0, textured);
     return p;
 }
 
 bool Renderer::BuildWorld(WorldProgram& target, const char* name, const char* vs, const char* fs,
-                          bool lit, int localLights) {
+                          bool lit, int localLights, bool textured) {
     std::string error;
     target.lit = lit;
     target.localLights = localLights;
+    target.textured = textured;
     target.built = true;
-    std::string defines =
-        Format("{0}#define LOCAL_LIGHTS {1}\n", lit ? "#define LIT\n" : "", localLights);
+    std::string defines = Format("{0}{1}#define LOCAL_LIGHTS {2}\n", lit ? "#define LIT\n" : "",
+                                 textured ? "#define TEXTURED\n" : "", localLights);
     if (target.program.Build(name, vs, fs, defines, &error)) {
         LookUpWorldUniforms(target);
         return true;
@@ -140,10 +148,14 @@ bool Renderer::RebuildWorldPrograms(const char* vertexSource, const char* fragme
     _usingErrorProgram = false;
     _worldVertexSource = vertexSource;
     _worldFragmentSource = fragmentSource;
-    for (WorldProgram& p : _lit)
+    for (auto& versions : _lit) {
+        for (WorldProgram& p : versions)
+            p.built = false;
+    }
+    for (WorldProgram& p : _unlit)
         p.built = false;
-    bool lit = BuildWorld(_lit[0], "lit", vertexSource, fragmentSource, true, 0);
-    bool unlit = BuildWorld(_unlit, "unlit", vertexSource, fragmentSource, false, 0);
+    bool lit = BuildWorld(_lit[0][0], "lit", vertexSource, fragmentSource, true, 0, false);
+    bool unlit = BuildWorld(_unlit[0], "unlit", vertexSource, fragmentSource, false, 0, false);
     return lit && unlit;
 }
 
@@ -153,9 +165,9 @@ bool Renderer::Init(const RendererSettings& settings, std::string* error) {
     _worldVertexSource = shaders::kWorldVertex;
     _worldFragmentSource = shaders::kWorldFragment;
 
-    BuildWorld(_lit[0], "lit", _worldVertexSource, _worldFragmentSource, true, 0);
-    BuildWorld(_unlit, "unlit", _worldVertexSource, _worldFragmentSource, false, 0);
-    if (!_lit[0].program.IsValid() || !_unlit.program.IsValid()) {
+    BuildWorld(_lit[0][0], "lit", _worldVertexSource, _worldFragmentSource, true, 0, false);
+    BuildWorld(_unlit[0], "unlit", _worldVertexSource, _worldFragmentSource, false, 0, false);
+    if (!_lit[0][0].program.IsValid() || !_unlit[0].program.IsValid()) {
         if (error != nullptr)
             *error = "no shader program builds on this GL; nothing can be drawn";
         return false;
@@ -335,10 +347,10 @@ void Renderer::BindMaterial(const WorldProgram& p, Material& material, bool shad
     glUniform4fv(p.color, 1, glm::value_ptr(material.color));
     glUniform3f(p.emission, material.emission.r, material.emission.g, material.emission.b);
     glUniform2fv(p.textureScale, 1, glm::value_ptr(material.textureScale));
-    Texture* texture =
-        material.texture.Get() != nullptr ? material.texture.Get() : Texture::White().get();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->Handle());
+    if (p.textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, material.texture.Get()->Handle());
+    }
     if (p.lit) {
         glUniform1f(p.smoothness, std::clamp(material.smoothness, 0.0f, 1.0f));
         bool receive = shadowsOn && material.receiveShadows;
@@ -462,7 +474,9 @@ void Renderer::DrawItems(const std::vector<Item>& items, const DrawList& list,
         const Item& item = items[i];
         Material& material =
             item.dynamic ? *dynamics[item.index].material : *meshes[item.index].material;
-        WorldProgram& program = IsLit(material) ? LitProgram(lights.localCount) : _unlit;
+        const bool textured = material.texture.Get() != nullptr;
+        WorldProgram& program =
+            IsLit(material) ? LitProgram(lights.localCount, textured) : UnlitProgram(textured);
         if (_boundProgram != &program)
             UseWorldProgram(program, view, lights, env, shadowsOn);
         if (_boundMaterial != &material)

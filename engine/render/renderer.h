@@ -90,6 +90,7 @@ class Renderer {
               shadowParams = -1, smoothness = -1, lightPositionRange = -1, lightColor = -1,
               lightDirection = -1;
         int localLights = 0;
+        bool textured = false;
         bool built = false;
     };
     struct Item {
@@ -103,14 +104,16 @@ class Renderer {
         float normal[9];
     };
 
-    // Lit programs come in versions for 0, 1, 2, 4 and 8 point or spot lights; those past
-    // the first are built when a view first needs them.
+    // Lit programs come in versions for 0, 1, 2, 4 and 8 point or spot lights, and every
+    // program with and without a texture (a software GL pays for each texture fetch);
+    // all but the plainest are built when a view first needs them.
     static constexpr int kLitVariants = 5;
     static int LitVariantFor(int localLights);
     static int LightsOfVariant(int variant);
-    WorldProgram& LitProgram(int localLights);
+    WorldProgram& LitProgram(int localLights, bool textured);
+    WorldProgram& UnlitProgram(bool textured);
     bool BuildWorld(WorldProgram& target, const char* name, const char* vs, const char* fs,
-                    bool lit, int localLights);
+                    bool lit, int localLights, bool textured);
     void LookUpWorldUniforms(WorldProgram& p);
     void UseWorldProgram(WorldProgram& p, const CameraView& view, const LightSet& lights,
                          const Environment& env, bool shadowsOn);
@@ -128,10 +131,10 @@ class Renderer {
     bool _ready = false;
     bool _usingErrorProgram = false;
     RendererSettings _settings;
-    std::array<WorldProgram, kLitVariants> _lit;
+    std::array<std::array<WorldProgram, kLitVariants>, 2> _lit;  // [textured][lights]
     const char* _worldVertexSource = nullptr;
     const char* _worldFragmentSource = nullptr;
-    WorldProgram _unlit;
+    std::array<WorldProgram, 2> _unlit;  // [textured]
     ShaderProgram _sky;
     GLint _skyInverseViewProjection = -1, _skyTop = -1, _skyHorizon = -1, _skyBottom = -1,
           _skyExponent = -1, _skyFogColor = -1, _skyFogAmount = -1;

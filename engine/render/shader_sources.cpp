@@ -105,7 +105,10 @@ float SunShadow(vec3 normal) {
 out vec4 fragColor;
 
 void main() {
-    vec4 albedo = uColor * vColor * texture(uTexture, vUv);
+    vec4 albedo = uColor * vColor;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
 #ifdef LIT
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing) normal = -normal;
@@ -114,9 +117,12 @@ void main() {
     vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     float shadow = sunFacing > 0.0 ? SunShadow(normal) : 1.0;
     light += uSunColor * max(sunFacing, 0.0) * shadow;
-    float shininess = mix(4.0, 96.0, uSmoothness);
-    float specular = pow(max(dot(normal, normalize(uSunDirection + toEye)), 0.0), shininess) *
-                     uSmoothness * 0.5 * shadow * step(0.0, sunFacing);
+    float specular = 0.0;
+    if (uSmoothness > 0.0) {
+        float shininess = mix(4.0, 96.0, uSmoothness);
+        specular = pow(max(dot(normal, normalize(uSunDirection + toEye)), 0.0), shininess) *
+                   uSmoothness * 0.5 * shadow * step(0.0, sunFacing);
+    }
 #if LOCAL_LIGHTS > 0
     for (int i = 0; i < LOCAL_LIGHTS; ++i) {
         vec3 offset = uLightPositionRange[i].xyz - vWorldPosition;
