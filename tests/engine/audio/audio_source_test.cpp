@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "allocation_counter.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -259,13 +259,13 @@ TEST_F(AudioSourceTest, SteadyFramesDoNotAllocate) {
     motor->Play();
     click->Play();
     engine.Step(10);
-    size_t before = audio_test::AllocationCount();
+    long before = cqtest::AllocationCount();
     for (int i = 0; i < 120; ++i) {
         if (i % 10 == 0)
             click->Play();
         engine.Step();
     }
-    EXPECT_EQ(audio_test::AllocationCount(), before);
+    EXPECT_EQ(cqtest::AllocationCount(), before);
 }
 
 TEST(SdlAudioDevice, PlaysThroughSdlAndEndsOneShots) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "support/allocation/allocation_counter.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ TEST(Mixer, MixingAndVoiceCallsDoNotAllocate) {
     AudioClipPtr shot = Constant(0.1f, 480, 2);
     std::vector<float> out(1024);
     mixer.Play(loop, VoiceSettings{.loop = true});
-    size_t before = audio_test::AllocationCount();
+    long before = cqtest::AllocationCount();
     for (int frame = 0; frame < 200; ++frame) {
         VoiceHandle voice = mixer.Play(shot, VoiceSettings{.pitch = 1.5f});
         mixer.SetVolume(voice, 0.5f);
@@ -191,7 +191,7 @@ TEST(Mixer, MixingAndVoiceCallsDoNotAllocate) {
             mixer.Stop(voice);
         mixer.Collect();
     }
-    EXPECT_EQ(audio_test::AllocationCount(), before);
+    EXPECT_EQ(cqtest::AllocationCount(), before);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "allocation_count.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/engine_fixture.h"
 
 namespace engine {
@@ -202,7 +202,7 @@ TEST_F(CameraTest, FollowingBlendingAndShakingAllocateNothing) {
     follow->noiseAmplitude = 1;
     VirtualCamera* other = MakeCamera("other", glm::vec3(5, 5, 5), 5);
     engine.Step(3);
-    const long before = AllocationCount();
+    const long before = cqtest::AllocationCount();
     for (int i = 0; i < 120; ++i) {
         truck->SetPosition(glm::vec3(0.1f * static_cast<float>(i), 0, 0));
         if (i == 30) {
@@ -210,7 +210,7 @@ TEST_F(CameraTest, FollowingBlendingAndShakingAllocateNothing) {
         }
         engine.Step();
     }
-    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(cqtest::AllocationCount(), before);
 }
 
 }  // namespace

@@ -1,28 +1,9 @@
-// A steady-state frame allocates nothing: counted with a replaced operator new.
+// A steady-state frame allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation/allocation_counter.h"
 
 #include "support/engine_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -49,12 +30,12 @@ TEST(SteadyState, FramesAllocateNothing) {
     }
     engine.input.QueuePointerDown(0, {10, 10});
     engine.Step(10);  // warm up
-    long before = gAllocations.load();
+    long before = cqtest::AllocationCount();
     for (int i = 0; i < 120; ++i) {
         engine.input.QueuePointerMove(0, {10.0f + i, 10});
         engine.Frame(engine::Engine::kHeadlessFrameTime);
     }
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(cqtest::AllocationCount() - before, 0);
 }
 
 }  // namespace

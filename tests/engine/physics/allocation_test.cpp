@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/engine/physics/allocation_counter.h"
+#include "support/allocation/allocation_counter.h"
 #include "tests/engine/physics/world_fixture.h"
 
 namespace engine::testing {
@@ -34,14 +34,14 @@ TEST_F(Allocation, StepsAndRayCastsAllocateNothingAfterWarmUp) {
     int i = 0;
     for (; i < 400; ++i)
         step(i);
-    CountAllocations allocations;
+    cqtest::CountAllocations allocations;
     for (; i < 800; ++i)
         step(i);
     EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST_F(Allocation, CounterSeesAllocations) {
-    CountAllocations allocations;
+    cqtest::CountAllocations allocations;
     BodyDesc desc;
     world.CreateBody(desc);
     EXPECT_GT(allocations.Count(), 0);

@@ -10,9 +10,9 @@
 #include <functional>
 #include <limits>
 
-#include "allocation_counter.h"
 #include "engine/core/log.h"
 #include "prefs_test_files.h"
+#include "support/allocation/allocation_counter.h"
 
 namespace {
 
@@ -230,7 +230,7 @@ TEST_F(PrefsTest, ReadsDoNotAllocate) {
     }
     const char* const keys[] = {"int5", "float7", "int99", "missing key that is rather long"};
     std::int64_t sum = 0;
-    std::size_t before = prefs_test::AllocationCount();
+    long before = cqtest::AllocationCount();
     for (int round = 0; round < 1000; ++round) {
         for (const char* key : keys) {
             sum += prefs.GetInt(key, 1);
@@ -238,7 +238,7 @@ TEST_F(PrefsTest, ReadsDoNotAllocate) {
             sum += prefs.HasKey(key) ? 1 : 0;
         }
     }
-    EXPECT_EQ(prefs_test::AllocationCount() - before, 0u);
+    EXPECT_EQ(cqtest::AllocationCount() - before, 0);
     EXPECT_EQ(sum, 1000 * (5 + 1 + 1 + (1 + 7 + 1) + 99 + 1 + 1 + (1 + 1)));
 }
 

@@ -1,11 +1,8 @@
 // A steady frame of drawing allocates nothing: meshes, lines, sprites and the UI drawn
-// through the render module, counted with a replaced operator new (GL's own C
-// allocations are not ours and not counted).
+// through the render module (GL's own C allocations are not ours and not counted).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation/allocation_counter.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -17,30 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gl_context.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -85,14 +58,14 @@ TEST_F(RenderSteadyState, FramesAllocateNothing) {
     fill->fillMethod = FillMethod::Radial360;
 
     engine.Step(5);  // warm up: meshes built, glyphs cached, lists grown
-    long before = gAllocations.load();
+    long before = cqtest::AllocationCount();
     for (int i = 0; i < 30; ++i) {
         cam->transform->SetPosition({std::sin(i * 0.1f) * 3, 5, -12});
         rope->positions[2] = {2, 4 + 0.01f * i, 1};
         fill->SetFillAmount(0.3f + 0.02f * i);
         engine.Step();
     }
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(cqtest::AllocationCount() - before, 0);
     EXPECT_EQ(module.FramesDrawn(), 35);
     EXPECT_GT(module.LastStats().meshesDrawn, 30);
     EXPECT_LT(module.LastStats().drawCalls, 20) << "crates are batched";

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "allocation_count.h"
+#include "support/allocation/allocation_counter.h"
 
 namespace engine {
 namespace {
@@ -188,13 +188,13 @@ TEST(RopeSolver, StaysFiniteWithBothEndsOnOnePoint) {
 
 TEST(RopeSolver, StepsAndCursorChangesAllocateNothing) {
     HangingRope h;
-    const long before = AllocationCount();
+    const long before = cqtest::AllocationCount();
     for (int i = 0; i < 200; ++i) {
         h.rope.SetRestLength(5.0f + 3.0f * std::sin(static_cast<float>(i) * 0.05f));
         h.rope.Pin(RopeEnd::Start, h.top);
         h.rope.Step(kDt);
     }
-    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(cqtest::AllocationCount(), before);
 }
 
 }  // namespace

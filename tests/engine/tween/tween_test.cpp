@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "allocation_count.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_runner.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/engine_fixture.h"
 
 namespace engine {
@@ -352,9 +352,9 @@ TEST_F(TweenTest, RunningFramesAllocatesNothing) {
         Tween::Float(engine, 0, 1, 3, [&](float v) { sink += v; }).SetLoops(kInfiniteLoops);
     }
     engine.Step(5);  // warm-up
-    const long before = AllocationCount();
+    const long before = cqtest::AllocationCount();
     engine.Step(120);
-    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(cqtest::AllocationCount(), before);
     EXPECT_GT(sink, 0);
 }
 

@@ -1,10 +1,8 @@
 // A steady UI frame (layout, pointer events, drawing, scrolling, the HUD widgets)
-// allocates nothing: counted with a replaced operator new.
+// allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation/allocation_counter.h"
 
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/layout.h"
@@ -14,47 +12,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/virtual_joystick.h"
 #include "ui_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-// Every form of new and delete goes through malloc and free here, so memory from one
-// form is never released by another's allocator.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -100,9 +57,9 @@ TEST_F(UiSteadyState, FramesWithPointersAllocateNothing) {
     engine.input.QueuePointerDown(0, kCenter + glm::vec2(0, 200));
     engine.input.QueuePointerDown(1, kCenter + glm::vec2(-300, -600));
     frames(60, 10);
-    long before = gAllocations.load();
+    long before = cqtest::AllocationCount();
     frames(120, 10);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(cqtest::AllocationCount() - before, 0);
     EXPECT_TRUE(stick->IsHeld());
     EXPECT_GT(ui.DrawList().Commands().size(), 30u);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "tests/engine/physics/allocation_counter.h"
+#include "support/allocation/allocation_counter.h"
 #include "tests/engine/vehicle/test_truck.h"
 
 namespace engine::testing {
@@ -20,7 +20,7 @@ TEST_F(VehicleAllocation, DrivingStepsAllocateNothingAfterWarmUp) {
     int i = 0;
     for (; i < 200; ++i)
         step(i);
-    CountAllocations allocations;
+    cqtest::CountAllocations allocations;
     for (; i < 600; ++i)
         step(i);
     EXPECT_EQ(allocations.Count(), 0);
@@ -41,7 +41,7 @@ TEST(SceneAllocation, DrivingTheDriveTestSceneAllocatesNothingAfterWarmUp) {
     engine.RunSeconds(3);
     long counted;
     {
-        CountAllocations allocations;
+        cqtest::CountAllocations allocations;
         engine.RunSeconds(3);
         counted = allocations.Count();
     }

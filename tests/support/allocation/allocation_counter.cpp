@@ -1,27 +1,29 @@
-// Replaces the global operator new/delete family of this test program with malloc/free
-// versions that count allocations. Every form is replaced, so no pointer is ever freed by an
-// allocator other than the one that made it.
-#include "allocation_counter.h"
+// Replaces the global operator new/delete family with malloc/free versions that count
+// allocations. Every form is replaced, so no pointer is ever freed by an allocator other than
+// the one that made it.
+#include "support/allocation/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/bullet_memory.h"
+
 namespace {
 
-std::atomic<std::size_t> allocations{0};
+std::atomic<long> gAllocations{0};
 
 void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    auto align = static_cast<std::size_t>(alignment);
-    std::size_t rounded = (size + align - 1) / align * align;
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const auto align = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (size + align - 1) / align * align;
     if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded))
         return memory;
     throw std::bad_alloc();
@@ -29,11 +31,21 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-namespace audio_test {
-std::size_t AllocationCount() {
-    return allocations.load(std::memory_order_relaxed);
+namespace cqtest {
+
+long AllocationCount() {
+    return gAllocations.load(std::memory_order_relaxed);
 }
-}  // namespace audio_test
+
+CountAllocations::CountAllocations()
+    : _newBefore(AllocationCount()), _bulletBefore(engine::BulletMemory::SystemAllocations()) {}
+
+long CountAllocations::Count() const {
+    return AllocationCount() - _newBefore + engine::BulletMemory::SystemAllocations() -
+           _bulletBefore;
+}
+
+}  // namespace cqtest
 
 void* operator new(std::size_t size) {
     return Allocate(size);
