@@ -1,6 +1,9 @@
 // Singleton<T>: base of the kit's scene-wide managers (`class AFHelper : public
 // Singleton<AFHelper>`). The first component of T to wake registers itself and runs
-// OnAwakened(); a second one waking while the first is alive destroys its own object.
+// OnAwakened(); a second one waking while the first is alive destroys its own object. That
+// object is switched off first: destruction waits for the end of the frame, and a copy of
+// a manager prefab (the main scene's, when the splash's copy was kept) must not wake or
+// start its other components in the meantime (a second push start-up, say).
 //
 // Instance() returns the registered component, as a Ref that reads null once it is
 // destroyed. While nothing has ever been stored it first searches the loaded scenes for an
@@ -60,6 +63,7 @@ void Singleton<T>::Awake() {
         slot.instance = this;
         OnAwakened();
     } else if (current != this) {
+        gameObject->SetActive(false);
         GetEngine().Destroy(gameObject);
     }
     // Found by an Instance lookup before waking: keeps the registration, no OnAwakened.

@@ -30,6 +30,15 @@ class EarlyCaller : public engine::Behaviour {
     void Awake() override { seen = Manager::Instance(); }
 };
 
+// A component beside a manager, counting its wake and first frame.
+class Sibling : public engine::Behaviour {
+  public:
+    static inline int awoken = 0;
+    static inline int started = 0;
+    void Awake() override { ++awoken; }
+    void Start() override { ++started; }
+};
+
 class SingletonTest : public kittest::KitTest {
   protected:
     void SetUp() override {
@@ -63,6 +72,24 @@ TEST_F(SingletonTest, SecondWakingWhileFirstLivesDestroysItsOwnObject) {
     EXPECT_FALSE(second) << "the second manager's object is destroyed";
     EXPECT_EQ(Manager::Instance().Get(), first);
     EXPECT_EQ(Manager::awakened, 1);
+}
+
+TEST_F(SingletonTest, ASecondCopysOtherComponentsNeitherWakeNorStart) {
+    // A copy of a manager prefab arriving after the first: its other components must not
+    // start their own work in the frame before the copy is gone.
+    Make("First")->AddComponent<Manager>();
+    engine::GameObject* copy = Make("Copy");
+    copy->SetActive(false);
+    copy->AddComponent<Manager>();
+    copy->AddComponent<Sibling>();
+    engine::Ref<engine::GameObject> copyRef(copy);
+    Sibling::awoken = Sibling::started = 0;
+    copy->SetActive(true);
+    engine.Step();
+    EXPECT_FALSE(copyRef);
+    EXPECT_EQ(Manager::awakened, 1);
+    EXPECT_EQ(Sibling::awoken, 0);
+    EXPECT_EQ(Sibling::started, 0);
 }
 
 TEST_F(SingletonTest, FoundBeforeWakingKeepsRegistrationWithoutOnAwakened) {

@@ -161,8 +161,24 @@ TEST(ShippedGame, OpensTheSplashThenTheMainSceneWithItsManagers) {
         cqtest::RunCranequay({"--headless", "--frames", "120", "--prefs", dir.path + "/p.db",
                               "--events", dir.path + "/events.jsonl", "--dump", dump});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("scene loaded: splash"), std::string::npos);
-    EXPECT_NE(result.output.find("Design: OnSDKInitialized"), std::string::npos);
+    // The log, in order: the splash, its two design events, then the main scene.
+    size_t at = 0;
+    for (const char* line : {"scene loaded: splash", "Design: OnSDKInitialized",
+                             "Design: KiteSplashLoading", "scene loaded: main"}) {
+        size_t found = result.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " (in order) in:\n" << result.output;
+        at = found;
+    }
+    // The kit's managers report from the splash on, once each, though the main scene
+    // carries a copy of them too.
+    std::vector<nlohmann::json> events;
+    std::ifstream eventsFile(dir.path + "/events.jsonl");
+    for (std::string line; std::getline(eventsFile, line);)
+        events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "Game:FirstGameEnter");
+    EXPECT_LT(events[0]["time"].get<double>(), 0.5) << "sent before the splash bar is at half";
+    EXPECT_EQ(events[1]["event"], "Game:PlayerHasLeftTheGame");
     nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
     std::vector<std::string> scenes;
     for (const auto& scene : state["scenes"])
