@@ -1,5 +1,7 @@
 #include "engine/core/event.h"
 
+#include "engine/core/game_object.h"
+
 namespace engine::detail {
 
 namespace {
@@ -30,7 +32,32 @@ MethodArg ArgFrom(const Json& value, MethodArgKind kind) {
     }
     return {};
 }
+// The methods a listener may call on a game object itself.
+const std::vector<MethodInfo>& GameObjectMethods() {
+    static const std::vector<MethodInfo> methods = {
+        {"SetActive", MethodArgKind::Bool, [](void* self, const MethodArg& arg) {
+             const bool* value = std::get_if<bool>(&arg);
+             static_cast<GameObject*>(self)->SetActive(value != nullptr && *value);
+         }}};
+    return methods;
+}
+
+const MethodInfo* FindGameObjectMethod(std::string_view name) {
+    for (const MethodInfo& method : GameObjectMethods())
+        if (method.name == name)
+            return &method;
+    return nullptr;
+}
+
+constexpr std::string_view kGameObjectTarget = "GameObject";
 }  // namespace
+
+void* CallSelf(const PersistentCall& call) {
+    if (GameObject* object = call.targetObject.Get())
+        return object;
+    Component* target = call.target.Get();
+    return target != nullptr ? target->Type().selfOf(target) : nullptr;
+}
 
 bool LoadPersistentCall(const Json& j, PersistentCall& call, MethodArgKind eventArg, LoadContext& c,
                         std::string_view field) {
@@ -44,17 +71,19 @@ bool LoadPersistentCall(const Json& j, PersistentCall& call, MethodArgKind event
     call.targetId = j["target"].get<std::string>();
     call.componentType = j["component"].get<std::string>();
     std::string methodName = j["method"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::Find(call.componentType);
-    if (type == nullptr || !type->isComponent) {
+    const bool onObject = call.componentType == kGameObjectTarget;
+    const TypeInfo* type = onObject ? nullptr : TypeRegistry::Find(call.componentType);
+    if (!onObject && (type == nullptr || !type->isComponent)) {
         c.Error(field, "unknown component type \"" + call.componentType + "\"");
         return false;
     }
-    const MethodInfo* method = type->FindMethod(methodName);
+    const MethodInfo* method =
+        onObject ? FindGameObjectMethod(methodName) : type->FindMethod(methodName);
     if (method == nullptr) {
         std::string known;
-        for (const MethodInfo& info : type->methods)
+        for (const MethodInfo& info : onObject ? GameObjectMethods() : type->methods)
             known += (known.empty() ? "" : ", ") + info.name;
-        c.Error(field, type->name + " has no method \"" + methodName +
+        c.Error(field, call.componentType + " has no method \"" + methodName +
                            "\" (methods: " + (known.empty() ? "none" : known) + ")");
         return false;
     }
@@ -62,14 +91,14 @@ bool LoadPersistentCall(const Json& j, PersistentCall& call, MethodArgKind event
     if (j.contains("arg")) {
         if (KindOf(j["arg"]) != method->argKind &&
             !(method->argKind == MethodArgKind::Float && j["arg"].is_number())) {
-            c.Error(field, type->name + "." + methodName + " does not take the argument " +
+            c.Error(field, call.componentType + "." + methodName + " does not take the argument " +
                                j["arg"].dump());
             return false;
         }
         call.fixedArg = ArgFrom(j["arg"], method->argKind);
     } else if (method->argKind != MethodArgKind::None) {
         if (method->argKind != eventArg) {
-            c.Error(field, type->name + "." + methodName + " needs an \"arg\"");
+            c.Error(field, call.componentType + "." + methodName + " needs an \"arg\"");
             return false;
         }
         call.dynamicArg = true;
@@ -79,6 +108,10 @@ bool LoadPersistentCall(const Json& j, PersistentCall& call, MethodArgKind event
     c.AddFixup(field, call.targetId, [target, wanted](GameObject* object) -> std::string {
         if (object == nullptr)
             return "a listener needs a target object";
+        if (wanted == nullptr) {
+            target->targetObject = object;
+            return {};
+        }
         for (const auto& component : object->Components()) {
             if (&component->Type() == wanted) {
                 target->target = component.get();

@@ -3,6 +3,11 @@
 //
 //   "onClick": [{"target": "menu", "component": "MainMenu", "method": "StartMission", "arg": 2}]
 //
+// A listener may also switch an object on or off (how data changes views and shows panels):
+//
+//   "onReach": [{"target": "closeCam", "component": "GameObject", "method": "SetActive", "arg":
+//   true}]
+//
 // A persistent listener whose method takes the event's own first argument, with no "arg"
 // given, receives the value the event was invoked with. Listeners may add or remove
 // listeners while the event runs; changes apply from the next Invoke.
@@ -18,12 +23,19 @@ namespace engine {
 
 struct PersistentCall {
     Ref<Component> target;
+    Ref<GameObject> targetObject;  // set instead of target for "component": "GameObject"
     const MethodInfo* method = nullptr;
     MethodArg fixedArg;       // used when the method takes an argument and data gave one
     bool dynamicArg = false;  // pass the event's first argument instead
     std::string targetId;     // as authored, for dumps
     std::string componentType;
 };
+
+namespace detail {
+// What a persistent call runs on: the component's most-derived object, or the game object;
+// null once it is gone.
+void* CallSelf(const PersistentCall& call);
+}  // namespace detail
 
 template <class... Args>
 class Event {
@@ -65,10 +77,9 @@ class Event {
             copy(args...);
         }
         for (const PersistentCall& call : persistent) {
-            Component* target = call.target.Get();
-            if (target == nullptr || call.method == nullptr)
+            void* self = detail::CallSelf(call);
+            if (self == nullptr || call.method == nullptr)
                 continue;
-            void* self = target->Type().selfOf(target);
             if (call.dynamicArg) {
                 if constexpr (sizeof...(Args) > 0) {
                     call.method->call(self, MethodArg(std::get<0>(std::forward_as_tuple(args...))));
@@ -146,6 +157,8 @@ struct FieldCodec<Event<Args...>> {
         for (PersistentCall& call : d.persistent) {
             if (Component* target = call.target.Get())
                 call.target = static_cast<Component*>(c.Resolve(target));
+            if (GameObject* object = call.targetObject.Get())
+                call.targetObject = static_cast<GameObject*>(c.Resolve(object));
         }
     }
 };

@@ -28,6 +28,7 @@ enum class Key : uint8_t {
     R,
     P,
     M,
+    Z,
     Shift,
     Count
 };

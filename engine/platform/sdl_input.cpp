@@ -55,6 +55,9 @@ bool SdlInput::MapKey(SDL_Scancode code, Key* key) {
         case SDL_SCANCODE_M:
             *key = Key::M;
             return true;
+        case SDL_SCANCODE_Z:
+            *key = Key::Z;
+            return true;
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT:
             *key = Key::Shift;

@@ -87,6 +87,22 @@ TEST_F(WiredEvents, PersistentListenersCallTheirTargets) {
     EXPECT_EQ(lamp->switches, 2);
 }
 
+TEST_F(WiredEvents, ListenersSwitchObjectsOnAndOff) {
+    ASSERT_TRUE(Load(
+        R"("onPress": [{"target": "lamp", "component": "GameObject", "method": "SetActive", "arg": false}],
+                        "onLevel": [{"target": "lamp", "component": "GameObject", "method": "SetActive", "arg": true}])"));
+    engine::GameObject* lamp = engine->Find("Lamp");
+    auto* sw = engine->Find("Switch")->GetComponent<Switch>();
+    sw->onPress.Invoke();
+    EXPECT_FALSE(lamp->ActiveSelf());
+    sw->onLevel.Invoke(1);
+    EXPECT_TRUE(lamp->ActiveSelf());
+    // Once the object is gone the listener is skipped.
+    engine->Destroy(lamp);
+    engine->Step();
+    sw->onPress.Invoke();
+}
+
 TEST_F(WiredEvents, BadWiringIsRefused) {
     struct Case {
         const char* field;
@@ -103,6 +119,10 @@ TEST_F(WiredEvents, BadWiringIsRefused) {
          "no object with id \"nobody\""},
         {R"("onPress": [{"target": "lamp", "component": "Switch", "method": "Toggle"}])",
          "Switch has no method"},
+        {R"("onPress": [{"target": "lamp", "component": "GameObject", "method": "Destroy"}])",
+         "GameObject has no method \"Destroy\" (methods: SetActive)"},
+        {R"("onPress": [{"target": "lamp", "component": "GameObject", "method": "SetActive"}])",
+         "GameObject.SetActive needs an \"arg\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
