@@ -1,12 +1,13 @@
-// On-screen driving controls: pedal ramps, the finger-turned wheel, the gear lever and
-// the gathering of their values. Real time throughout: the controls answer during slow
-// motion as they do at full speed.
+// On-screen driving widgets: pedal ramps, the finger-turned wheel and the gear lever, each
+// handing its value to its DriveControl.
 #include "engine/ui/driving_controls.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 
@@ -15,15 +16,33 @@ namespace engine {
 CQ_REGISTER_COMPONENT(PedalButton)
 CQ_REGISTER_COMPONENT(SteeringWheel)
 CQ_REGISTER_COMPONENT(GearLever)
-CQ_REGISTER_COMPONENT(DrivingControls)
 
 namespace {
 float MoveTowards(float value, float target, float step) {
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
+
+// A widget's control when the data names none: the one on the widget's object, made there
+// if the object has none (the widget and its control come as a pair).
+void UseOwnControl(Behaviour& widget, Ref<DriveControl>& control) {
+    if (control)
+        return;
+    DriveControl* own = widget.gameObject->GetComponent<DriveControl>();
+    control = own != nullptr ? own : widget.gameObject->AddComponent<DriveControl>();
+}
+
+void Write(const Ref<DriveControl>& control, float value) {
+    if (DriveControl* c = control.Get())
+        c->value = value;
+}
 }  // namespace
 
 // --- PedalButton
+
+void PedalButton::Awake() {
+    Selectable::Awake();
+    UseOwnControl(*this, control);
+}
 
 void PedalButton::Update() {
     Selectable::Update();
@@ -31,14 +50,20 @@ void PedalButton::Update() {
     bool held = IsPressed() && IsInteractable();
     _value =
         MoveTowards(_value, held ? 1.0f : 0.0f, std::max(0.0f, held ? sensitivity : gravity) * dt);
+    Write(control, _value);
 }
 
 void PedalButton::OnDisable() {
     Selectable::OnDisable();
     _value = 0;
+    Write(control, 0);
 }
 
 // --- SteeringWheel
+
+void SteeringWheel::Awake() {
+    UseOwnControl(*this, control);
+}
 
 RectTransform* SteeringWheel::Picture() const {
     if (RectTransform* picture = wheel.Get())
@@ -101,21 +126,29 @@ void SteeringWheel::OnDisable() {
     _pointer = -1;
     _angle = 0;
     ShowAngle();
+    Write(control, 0);
 }
 
 void SteeringWheel::Update() {
-    if (_pointer >= 0 || _angle == 0)
-        return;
-    _angle =
-        MoveTowards(_angle, 0, std::max(0.0f, resetSpeed) * GetEngine().time.unscaledDeltaTime);
-    ShowAngle();
+    if (_pointer < 0 && _angle != 0) {
+        _angle =
+            MoveTowards(_angle, 0, std::max(0.0f, resetSpeed) * GetEngine().time.unscaledDeltaTime);
+        ShowAngle();
+    }
+    Write(control, Steer());
 }
 
 // --- GearLever
 
 void GearLever::Awake() {
+    UseOwnControl(*this, control);
     if (!slider)
         slider = gameObject->GetComponent<Slider>();
+    if (!slider) {
+        Debug::LogError(Format(
+            "GearLever on '{0}' has no slider to read; add a Slider to it or set its 'slider'",
+            gameObject->Path()));
+    }
     if (Slider* s = slider.Get()) {
         s->minValue = 0;
         s->maxValue = 2;
@@ -138,64 +171,25 @@ void GearLever::SetGear(GearSelection gear) {
         s->SetValue(static_cast<float>(static_cast<int>(gear) + 1));
 }
 
-// --- DrivingControls
-
-void DrivingControls::Awake() {
-    ShowModeControls();
+void GearLever::ShowGear() {
+    Write(control, static_cast<float>(static_cast<int>(Gear())));
 }
 
-void DrivingControls::SetMode(MobileInputMode mode) {
-    _mode = mode;
-    ShowModeControls();
+void GearLever::OnEnable() {
+    ShowGear();
+    if (Slider* s = slider.Get())
+        _listener = s->onValueChanged.AddListener([this](float) { ShowGear(); });
 }
 
-void DrivingControls::ShowModeControls() {
-    bool buttons = _mode == MobileInputMode::TouchScreenButtons;
-    for (PedalButton* button : {leftButton.Get(), rightButton.Get()})
-        if (button != nullptr)
-            button->gameObject->SetActive(buttons);
-    // The wheel may also serve as the gas control; only hide it when it is not.
-    if (SteeringWheel* w = steeringWheel.Get()) {
-        bool servesAsGas = gasButton && gasButton->gameObject == w->gameObject;
-        if (!servesAsGas)
-            w->gameObject->SetActive(!buttons);
-    }
+void GearLever::OnDisable() {
+    if (Slider* s = slider.Get(); s != nullptr && _listener >= 0)
+        s->onValueChanged.RemoveListener(_listener);
+    _listener = -1;
 }
 
-void DrivingControls::LateUpdate() {
-    throttle = gasButton ? gasButton->Value() : 0.0f;
-    brake = brakeButton ? brakeButton->Value() : 0.0f;
-    float right = rightButton && rightButton->IsActiveAndEnabled() ? rightButton->Value() : 0.0f;
-    float left = leftButton && leftButton->IsActiveAndEnabled() ? leftButton->Value() : 0.0f;
-    buttonSteer = std::clamp(right - left, -1.0f, 1.0f);
-    if (_mode == MobileInputMode::SteeringWheel)
-        steer = steeringWheel ? steeringWheel->Steer() : 0.0f;
-    else
-        steer = buttonSteer;
-    gear = gearLever ? gearLever->Gear() : GearSelection::Drive;
-}
-
-void DrivingControls::OnDisable() {
-    throttle = brake = steer = buttonSteer = 0;
-}
-
-DriveInput DrivingControls::DriveValues() const {
-    DriveInput input;
-    input.throttle = throttle;
-    input.brake = brake;
-    input.steer = steer;
-    return input;
-}
-
-void DrivingControls::ApplyTo(VehicleDrive& drive) const {
-    drive.input = DriveValues();
-    if (!gearLever)
-        return;
-    drive.drivetrain.SetNeutral(gear == GearSelection::Neutral);
-    if (gear == GearSelection::Reverse)
-        drive.drivetrain.SetGear(Drivetrain::kReverseGear);
-    else if (drive.drivetrain.Gear() == Drivetrain::kReverseGear)
-        drive.drivetrain.SetGear(Drivetrain::kFirstGear);
+// Also catches values set without notice.
+void GearLever::Update() {
+    ShowGear();
 }
 
 }  // namespace engine

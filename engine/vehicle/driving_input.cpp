@@ -1,5 +1,6 @@
 // Combining keys and on-screen controls: each pedal takes whichever pushes harder; keys
-// steer when held, the on-screen controls otherwise.
+// steer when held, the on-screen controls otherwise. The lever is taken up only when it
+// moves, so a lever left at drive never takes the automatic gearbox's reverse away.
 #include "engine/vehicle/driving_input.h"
 
 #include <algorithm>
@@ -19,6 +20,12 @@ float ValueOf(const Ref<DriveControl>& control) {
 
 }  // namespace
 
+void DrivingInput::SetMode(MobileInputMode mode) {
+    _mode = mode;
+    if (DriveButtons* buttons = _buttons.Get())
+        buttons->ShowModeControls(mode);
+}
+
 void DrivingInput::SetButtons(DriveButtons* buttons) {
     _buttons = buttons;
 }
@@ -27,7 +34,21 @@ DriveButtons* DrivingInput::Buttons() const {
     return _buttons.Get();
 }
 
-void DrivingInput::Update(const Input& keys, float dt) {
+void DrivingInput::ReadLever(const DriveButtons& buttons, bool hasVehicle) {
+    const DriveControl* lever = buttons.gearLever.Get();
+    if (lever == nullptr || !lever->IsActiveAndEnabled() || !std::isfinite(lever->value) ||
+        !hasVehicle) {
+        return;
+    }
+    const float notch = std::clamp(std::round(lever->value), -1.0f, 1.0f);
+    const auto selected = static_cast<GearSelection>(static_cast<int>(notch));
+    if (selected != _gear) {
+        _gear = selected;
+        _gearChanged = true;
+    }
+}
+
+void DrivingInput::Update(const Input& keys, float dt, bool hasVehicle) {
     DriveInput in;
     const bool up = keys.GetKey(Key::Up) || keys.GetKey(Key::W);
     const bool down = keys.GetKey(Key::Down) || keys.GetKey(Key::S);
@@ -37,13 +58,14 @@ void DrivingInput::Update(const Input& keys, float dt) {
     in.brake = down ? 1.0f : 0.0f;
     in.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     in.handbrake = keys.GetKey(Key::Space);
+    _gearChanged = false;
 
     if (DriveButtons* buttons = _buttons.Get();
         buttons != nullptr && buttons->IsActiveAndEnabled()) {
         in.throttle = std::max(in.throttle, std::clamp(ValueOf(buttons->gasButton), 0.0f, 1.0f));
         in.brake = std::max(in.brake, std::clamp(ValueOf(buttons->brakeButton), 0.0f, 1.0f));
         in.handbrake = in.handbrake || ValueOf(buttons->handbrakeButton) > 0.5f;
-        if (mode == MobileInputMode::SteeringWheel) {
+        if (_mode == MobileInputMode::SteeringWheel) {
             buttons->_steer = std::clamp(ValueOf(buttons->steeringWheel), -1.0f, 1.0f);
         } else {
             // Held buttons swing the steering over; let go, it comes back to centre.
@@ -54,6 +76,7 @@ void DrivingInput::Update(const Input& keys, float dt) {
         }
         if (in.steer == 0)
             in.steer = buttons->_steer;
+        ReadLever(*buttons, hasVehicle);
     }
     _current = in;
 }

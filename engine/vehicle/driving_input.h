@@ -1,33 +1,71 @@
 // The player's driving input for one frame: throttle, brake, steering and handbrake, from
-// the keyboard (arrows or WASD, space for the handbrake) and the on-screen controls in
-// the chosen mobile mode. Only the active player vehicle reads it.
+// the keyboard (arrows or WASD, space for the handbrake) and the on-screen controls
+// (DriveButtons) in the chosen mobile input mode, plus the gear the on-screen lever asks
+// for. Only the active player vehicle reads it. The two enums here are shared with the
+// on-screen widgets (engine/ui/driving_controls.h), which write the values read here.
 #pragma once
+
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 #include "engine/vehicle/drivetrain.h"
 
 namespace engine {
 
 class DriveButtons;
 
-// Touch-screen buttons (gas, brake, left, right) or a steering wheel turned by touch.
-enum class MobileInputMode { TouchButtons, SteeringWheel };
+// How the on-screen controls steer: left / right buttons, or a wheel turned by touch.
+// The gas and brake pedals are the same in both.
+enum class MobileInputMode : uint8_t { TouchScreenButtons, SteeringWheel };
+
+template <>
+struct EnumNames<MobileInputMode> {
+    static constexpr std::pair<MobileInputMode, const char*> values[] = {
+        {MobileInputMode::TouchScreenButtons, "TouchScreenButtons"},
+        {MobileInputMode::SteeringWheel, "SteeringWheel"}};
+};
+
+// The gear lever's positions; a lever control's value is one of these (-1, 0, 1).
+enum class GearSelection : int8_t { Reverse = -1, Neutral = 0, Drive = 1 };
+
+template <>
+struct EnumNames<GearSelection> {
+    static constexpr std::pair<GearSelection, const char*> values[] = {
+        {GearSelection::Reverse, "Reverse"},
+        {GearSelection::Neutral, "Neutral"},
+        {GearSelection::Drive, "Drive"}};
+};
 
 class DrivingInput {
   public:
-    MobileInputMode mode = MobileInputMode::TouchButtons;
+    MobileInputMode Mode() const { return _mode; }
+    // Also shows the new mode's steering controls on the registered on-screen set.
+    void SetMode(MobileInputMode mode);
 
     void SetButtons(DriveButtons* buttons);
     DriveButtons* Buttons() const;
 
-    // Reads the controls once per frame.
-    void Update(const Input& keys, float dt);
+    // Reads the controls once per frame. HASVEHICLE: whether there is a vehicle to shift;
+    // without one a lever move waits until there is.
+    void Update(const Input& keys, float dt, bool hasVehicle);
     const DriveInput& Current() const { return _current; }
 
+    // The lever's position as last taken up (Drive until the lever is first moved).
+    GearSelection Gear() const { return _gear; }
+    // True on the frame the lever was moved to a new position.
+    bool GearChanged() const { return _gearChanged; }
+
   private:
+    void ReadLever(const DriveButtons& buttons, bool hasVehicle);
+
     Ref<DriveButtons> _buttons;
+    MobileInputMode _mode = MobileInputMode::TouchScreenButtons;
     DriveInput _current;
+    GearSelection _gear = GearSelection::Drive;
+    bool _gearChanged = false;
 };
 
 }  // namespace engine

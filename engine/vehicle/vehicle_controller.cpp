@@ -77,6 +77,17 @@ void VehicleController::ShiftGear(int gear) {
     _drivetrain.SetGear(gear);
 }
 
+void VehicleController::SelectGear(GearSelection selection) {
+    if (selection == GearSelection::Neutral) {
+        SetSemiAutomatic(true);
+        SetNeutral(true);
+        return;
+    }
+    ShiftGear(selection == GearSelection::Reverse ? Drivetrain::kReverseGear
+                                                  : Drivetrain::kFirstGear);
+    SetNeutral(false);
+}
+
 bool VehicleController::IsPlayerDriven() const {
     return canControl && _manager != nullptr && _manager->ActivePlayerVehicle() == this;
 }

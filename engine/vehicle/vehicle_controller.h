@@ -14,6 +14,7 @@
 #include "engine/core/reflection.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/drivetrain.h"
+#include "engine/vehicle/driving_input.h"
 #include "engine/vehicle/wheel_collider.h"
 
 namespace engine {
@@ -53,6 +54,9 @@ class VehicleController : public Behaviour {
     void SetNeutral(bool neutral) { _drivetrain.SetNeutral(neutral); }
     bool IsNeutral() const { return _drivetrain.IsNeutral(); }
     void SetSemiAutomatic(bool value) { semiAutomaticGear = value; }
+    // A gear lever's choice: semi-automatic from then on; reverse or first gear with
+    // neutral off, or neutral in the gear it is in.
+    void SelectGear(GearSelection selection);
 
     void SetCanControl(bool value) { canControl = value; }
     void SetLowBeamHeadlights(bool on);

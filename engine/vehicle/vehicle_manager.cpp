@@ -82,7 +82,10 @@ void VehicleManager::Unregister(WheelCollider& wheel) {
 }
 
 void VehicleManager::OnFrameStart() {
-    _input.Update(GetEngine().input, GetEngine().time.unscaledDeltaTime);
+    VehicleController* player = _active.Get();
+    _input.Update(GetEngine().input, GetEngine().time.unscaledDeltaTime, player != nullptr);
+    if (player != nullptr && _input.GearChanged())
+        player->SelectGear(_input.Gear());
 }
 
 void VehicleManager::OnPreStep(float dt) {

@@ -1,8 +1,9 @@
 // VehicleManager: the vehicle controller's side of a run. It holds the active player
 // vehicle (the only one that takes player input), the player's driving input and the
-// mobile input mode, and the wheel sets of the bodies that have wheels. Before every
-// physics step it lets each vehicle controller work out its wheel torques and hands every
-// wheel's torques to the simulation.
+// mobile input mode, and the wheel sets of the bodies that have wheels. At the start of
+// every frame it reads the player's input (and puts the active vehicle in the gear the
+// on-screen lever was moved to); before every physics step it lets each vehicle controller
+// work out its wheel torques and hands every wheel's torques to the simulation.
 #pragma once
 
 #include <memory>
@@ -33,8 +34,9 @@ class VehicleManager : public EngineModule, public PhysicsStepListener {
     VehicleController* ActivePlayerVehicle() const;
     void SetActivePlayerVehicle(VehicleController* vehicle);
     DrivingInput& PlayerInput() { return _input; }
-    MobileInputMode InputMode() const { return _input.mode; }
-    void SetInputMode(MobileInputMode mode) { _input.mode = mode; }
+    MobileInputMode InputMode() const { return _input.Mode(); }
+    // Also shows the mode's steering controls on the on-screen set in use.
+    void SetInputMode(MobileInputMode mode) { _input.SetMode(mode); }
 
     // The wheel set of BODY, made on first use (never while the world steps).
     WheelVehicle* WheelsOf(BodyId body);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/physics/physics_world.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/screen_marker.h"
 #include "engine/ui/screen_projection.h"
@@ -11,7 +10,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/touch_drag.h"
 #include "engine/ui/virtual_joystick.h"
-#include "engine/vehicle/wheel_vehicle.h"
+#include "engine/vehicle/drive_buttons.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_manager.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -63,9 +64,12 @@ TEST_F(JoystickTest, DirectionFollowsTheFingerWithinTheUnitCircle) {
     }
 }
 
+// The widgets wired the way the driving-controls prefab wires them: each writes the
+// DriveControl on its object, and a DriveButtons set gathers them for the player's input.
 class DrivingControlsTest : public uitest::UiTest {
   public:
-    engine::DrivingControls* controls = nullptr;
+    engine::VehicleManager& manager = engine::VehicleManager::Of(engine);
+    engine::DriveButtons* buttons = nullptr;
     engine::PedalButton *gas = nullptr, *brake = nullptr, *left = nullptr, *right = nullptr;
     engine::SteeringWheel* wheel = nullptr;
     engine::Slider* lever = nullptr;
@@ -77,6 +81,10 @@ class DrivingControlsTest : public uitest::UiTest {
         engine::Image* image = MakeImage(name, at - kCenter, {180, 180});
         return image->gameObject->AddComponent<engine::PedalButton>();
     }
+    static engine::DriveControl* ControlOf(engine::Component* widget) {
+        return widget->gameObject->GetComponent<engine::DriveControl>();
+    }
+    const engine::DriveInput& Input() { return manager.PlayerInput().Current(); }
 
     DrivingControlsTest() {
         GameObject* root = MakeRect("DriveCanvas", {0, 0}, {1080, 1920});
@@ -92,52 +100,61 @@ class DrivingControlsTest : public uitest::UiTest {
         lever->direction = engine::SliderDirection::BottomToTop;
         auto* gearLever = leverImage->gameObject->AddComponent<engine::GearLever>();
         lever->SetValue(2);
-        controls = root->AddComponent<engine::DrivingControls>();
-        controls->gasButton = gas;
-        controls->brakeButton = brake;
-        controls->leftButton = left;
-        controls->rightButton = right;
-        controls->steeringWheel = wheel;
-        controls->gearLever = gearLever;
+        buttons = root->AddComponent<engine::DriveButtons>();
+        buttons->SetGasButton(ControlOf(gas));
+        buttons->brakeButton = ControlOf(brake);
+        buttons->leftButton = ControlOf(left);
+        buttons->rightButton = ControlOf(right);
+        buttons->steeringWheel = ControlOf(wheel);
+        buttons->gearLever = ControlOf(gearLever);
     }
 };
 
+TEST_F(DrivingControlsTest, EachWidgetComesWithTheControlItWrites) {
+    for (engine::Component* widget : std::initializer_list<engine::Component*>{
+             gas, brake, left, right, wheel,
+             lever->gameObject->GetComponent<engine::GearLever>()}) {
+        ASSERT_NE(ControlOf(widget), nullptr) << widget->gameObject->Path();
+    }
+    EXPECT_EQ(manager.PlayerInput().Buttons(), buttons) << "the enabled set feeds the player";
+    buttons->SetEnabled(false);
+    EXPECT_EQ(manager.PlayerInput().Buttons(), nullptr);
+}
+
 TEST_F(DrivingControlsTest, ButtonsModeGasWhileSteeringWithASecondFinger) {
-    controls->SetMode(engine::MobileInputMode::TouchScreenButtons);
+    manager.SetInputMode(engine::MobileInputMode::TouchScreenButtons);
     EXPECT_FALSE(wheel->gameObject->ActiveSelf());
     EXPECT_TRUE(left->gameObject->ActiveSelf());
     engine.input.QueuePointerDown(0, kGas);
     engine.input.QueuePointerDown(1, kRight);
     engine.Step(3);
-    EXPECT_GT(controls->throttle, 0.0f);
-    EXPECT_LT(controls->throttle, 1.0f) << "the pedal ramps up";
+    EXPECT_GT(Input().throttle, 0.0f);
+    EXPECT_LT(Input().throttle, 1.0f) << "the pedal ramps up";
     engine.Step(60);
-    EXPECT_FLOAT_EQ(controls->throttle, 1.0f);
-    EXPECT_FLOAT_EQ(controls->steer, 1.0f);
-    EXPECT_FLOAT_EQ(controls->brake, 0.0f);
-    engine::DriveInput input = controls->DriveValues();
-    EXPECT_FLOAT_EQ(input.throttle, 1.0f);
-    EXPECT_FLOAT_EQ(input.steer, 1.0f);
+    EXPECT_FLOAT_EQ(Input().throttle, 1.0f);
+    EXPECT_FLOAT_EQ(Input().steer, 1.0f);
+    EXPECT_FLOAT_EQ(Input().brake, 0.0f);
 
     engine.input.QueuePointerUp(1, kRight);
     engine.input.QueuePointerDown(2, kLeft);
     engine.input.QueuePointerUp(0, kGas);
     engine.input.QueuePointerDown(3, kBrake);
     engine.Step(60);
-    EXPECT_FLOAT_EQ(controls->throttle, 0.0f);
-    EXPECT_FLOAT_EQ(controls->brake, 1.0f);
-    EXPECT_FLOAT_EQ(controls->steer, -1.0f);
+    EXPECT_FLOAT_EQ(Input().throttle, 0.0f);
+    EXPECT_FLOAT_EQ(Input().brake, 1.0f);
+    EXPECT_FLOAT_EQ(Input().steer, -1.0f);
     engine.input.QueuePointerUp(2, kLeft);
     engine.input.QueuePointerUp(3, kBrake);
     engine.Step(60);
-    EXPECT_FLOAT_EQ(controls->brake, 0.0f);
-    EXPECT_FLOAT_EQ(controls->steer, 0.0f);
+    EXPECT_FLOAT_EQ(Input().brake, 0.0f);
+    EXPECT_FLOAT_EQ(Input().steer, 0.0f);
 }
 
 TEST_F(DrivingControlsTest, WheelTurnsWithTheFingerAndReturnsToTheCentre) {
-    controls->SetMode(engine::MobileInputMode::SteeringWheel);
+    manager.SetInputMode(engine::MobileInputMode::SteeringWheel);
     EXPECT_TRUE(wheel->gameObject->ActiveSelf());
     EXPECT_FALSE(left->gameObject->ActiveSelf());
+    EXPECT_FALSE(right->gameObject->ActiveSelf());
     // Grab the wheel at its top and sweep a quarter turn clockwise to its right side.
     const float r = 150;
     engine.input.QueuePointerDown(0, kWheel + glm::vec2(0, r));
@@ -148,8 +165,10 @@ TEST_F(DrivingControlsTest, WheelTurnsWithTheFingerAndReturnsToTheCentre) {
         engine.input.QueuePointerMove(0, kWheel + r * glm::vec2(std::cos(rad), std::sin(rad)));
         engine.Step(1);
     }
+    engine.Step(1);  // the player's input is read as the next frame begins
     EXPECT_NEAR(wheel->Angle(), 90.0f, 0.5f);
-    EXPECT_NEAR(controls->steer, 0.5f, 1e-2f);
+    EXPECT_NEAR(Input().steer, 0.5f, 1e-2f);
+    EXPECT_NEAR(buttons->SteerInput(), 0.5f, 1e-2f);
     EXPECT_NEAR(wheel->transform->LocalEulerAngles().z, 270.0f, 0.5f)
         << "turned clockwise on screen";
     // Round and round: the wheel stops at full lock.
@@ -160,46 +179,74 @@ TEST_F(DrivingControlsTest, WheelTurnsWithTheFingerAndReturnsToTheCentre) {
             engine.Step(1);
         }
     }
+    engine.Step(1);
     EXPECT_FLOAT_EQ(wheel->Angle(), 180.0f);
-    EXPECT_FLOAT_EQ(controls->steer, 1.0f);
+    EXPECT_FLOAT_EQ(Input().steer, 1.0f);
     engine.input.QueuePointerUp(0, kWheel + glm::vec2(r, 0));
     engine.Step(60);
     EXPECT_FLOAT_EQ(wheel->Angle(), 0.0f);
-    EXPECT_FLOAT_EQ(controls->steer, 0.0f);
+    EXPECT_FLOAT_EQ(Input().steer, 0.0f);
 }
 
-TEST_F(DrivingControlsTest, GearLeverSlidesBetweenReverseNeutralAndDrive) {
-    EXPECT_EQ(controls->gear, engine::GearSelection::Drive);
-    Drag(kLever + glm::vec2(0, 150), kLever - glm::vec2(0, 300));  // pulled down past the end
-    EXPECT_EQ(controls->gear, engine::GearSelection::Reverse);
-    Drag(kLever - glm::vec2(0, 150), kLever + glm::vec2(0, 10));
-    EXPECT_EQ(controls->gear, engine::GearSelection::Neutral);
-    Tap(kLever + glm::vec2(0, 190));
-    EXPECT_EQ(controls->gear, engine::GearSelection::Drive);
+TEST_F(DrivingControlsTest, SwitchingTheModeShowsTheOtherSteeringControls) {
+    manager.SetInputMode(engine::MobileInputMode::TouchScreenButtons);
+    buttons->SwitchInputMode();
+    EXPECT_EQ(manager.InputMode(), engine::MobileInputMode::SteeringWheel);
+    EXPECT_TRUE(wheel->gameObject->ActiveSelf());
+    EXPECT_FALSE(right->gameObject->ActiveSelf());
+    buttons->SwitchInputMode();
+    EXPECT_EQ(manager.InputMode(), engine::MobileInputMode::TouchScreenButtons);
+    EXPECT_FALSE(wheel->gameObject->ActiveSelf());
+    EXPECT_TRUE(right->gameObject->ActiveSelf());
+
+    // A control that serves as gas stays on screen in both modes.
+    buttons->SetGasButton(ControlOf(right));
+    manager.SetInputMode(engine::MobileInputMode::SteeringWheel);
+    EXPECT_TRUE(right->gameObject->ActiveSelf());
+    EXPECT_FALSE(left->gameObject->ActiveSelf());
 }
 
-TEST_F(DrivingControlsTest, ValuesFeedTheVehicleDrive) {
-    engine::PhysicsWorld world;
-    engine::BodyDesc body;
-    engine::WheelVehicle wheels(world, world.CreateBody(body));
-    engine::VehicleDrive drive(wheels);
-    controls->SetMode(engine::MobileInputMode::TouchScreenButtons);
-    engine.input.QueuePointerDown(0, kGas);
-    engine.input.QueuePointerDown(1, kLeft);
-    engine.Step(60);
-    controls->ApplyTo(drive);
-    EXPECT_FLOAT_EQ(drive.input.throttle, 1.0f);
-    EXPECT_FLOAT_EQ(drive.input.steer, -1.0f);
-    EXPECT_FALSE(drive.drivetrain.IsNeutral());
-    EXPECT_EQ(drive.drivetrain.Gear(), engine::Drivetrain::kFirstGear);
-    engine.input.QueuePointerDown(2, kLever - glm::vec2(0, 190));  // pull the lever to reverse
+TEST_F(DrivingControlsTest, TheGasControlCanBeSwapped) {
+    manager.SetInputMode(engine::MobileInputMode::SteeringWheel);
+    engine::PedalButton* spare = MakePedal("WheelGas", {740, 500});
+    buttons->SetGasButton(ControlOf(spare));
+    engine.input.QueuePointerDown(0, kGas);  // the old gas pedal: no longer gas
+    engine.Step(30);
+    EXPECT_FLOAT_EQ(Input().throttle, 0.0f);
+    engine.input.QueuePointerUp(0, kGas);
+    engine.input.QueuePointerDown(1, {740, 500});
+    engine.Step(30);
+    EXPECT_FLOAT_EQ(Input().throttle, 1.0f);
+}
+
+TEST_F(DrivingControlsTest, TheLeverPutsThePlayersVehicleInGear) {
+    auto* vehicle = Make("Vehicle")->AddComponent<engine::VehicleController>();
+    manager.SetActivePlayerVehicle(vehicle);
     engine.Step(2);
-    controls->ApplyTo(drive);
-    EXPECT_EQ(drive.drivetrain.Gear(), engine::Drivetrain::kReverseGear);
-    engine.input.QueuePointerMove(2, kLever);
-    engine.Step(2);
-    controls->ApplyTo(drive);
-    EXPECT_TRUE(drive.drivetrain.IsNeutral());
+    EXPECT_FALSE(vehicle->semiAutomaticGear) << "a lever left at drive leaves the gearbox be";
+
+    struct Case {
+        glm::vec2 from, to;  // a drag on the lever
+        engine::GearSelection gear;
+        int vehicleGear;
+        bool neutral;
+    };
+    const Case cases[] = {
+        {kLever + glm::vec2(0, 150), kLever - glm::vec2(0, 300), engine::GearSelection::Reverse,
+         engine::Drivetrain::kReverseGear, false},  // pulled down past the end
+        {kLever - glm::vec2(0, 150), kLever + glm::vec2(0, 10), engine::GearSelection::Neutral,
+         engine::Drivetrain::kReverseGear, true},  // neutral keeps the gear it is in
+        {kLever, kLever + glm::vec2(0, 300), engine::GearSelection::Drive,
+         engine::Drivetrain::kFirstGear, false},
+    };
+    for (const Case& c : cases) {
+        Drag(c.from, c.to);
+        engine.Step(2);
+        EXPECT_EQ(manager.PlayerInput().Gear(), c.gear);
+        EXPECT_EQ(vehicle->Gear(), c.vehicleGear);
+        EXPECT_EQ(vehicle->IsNeutral(), c.neutral);
+        EXPECT_TRUE(vehicle->semiAutomaticGear);
+    }
 }
 
 class ProjectedTest : public uitest::UiTest {
