@@ -1,7 +1,8 @@
 // The showcase scene: the yard drawn offscreen by the real executable (a picture with sky,
 // ground and truck told apart), and its widgets driven through injected pointers in a
 // headless run (the sound button plays its click, the fuel lever sets the fuel bar, the
-// cargo list scrolls, the hoist swings).
+// cargo list scrolls, the pedals, lever and wheel drive the truck), and the load swinging
+// on its simulated rope.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
@@ -21,10 +23,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/line_renderer.h"
+#include "engine/rope/verlet_rope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/vehicle/drive_buttons.h"
 #include "support/run_process.h"
 #include "support/temp_assets.h"
 
@@ -284,16 +289,107 @@ TEST_F(ShowcaseScene, TheTruckDrivesUpTheRoad) {
     EXPECT_NEAR(end.y, start.y, 0.5f) << "on its wheels, on the road";
 }
 
-TEST_F(ShowcaseScene, TheHoistSwingsItsLoad) {
-    engine::GameObject& load = Object("Hoist/Sway/Hanging Container");
-    float left = load.transform->Position().x, right = left;
-    for (int i = 0; i < 200; ++i) {
-        run.Step(1);
-        float x = load.transform->Position().x;
-        left = std::min(left, x);
-        right = std::max(right, x);
+TEST_F(ShowcaseScene, TheGasPedalDrivesTheTruckAndTheLeverBacksItUp) {
+    engine::GameObject& truck = Object("Truck");
+    const float start = truck.transform->Position().z;
+    run.input.QueuePointerDown(0, CentreOf("HUD/DriveControls/Gas"));
+    run.Step(120);
+    run.input.QueuePointerUp(0, CentreOf("HUD/DriveControls/Gas"));
+    const float forward = truck.transform->Position().z;
+    EXPECT_GT(forward - start, 4.0f) << "two seconds on the gas pedal";
+
+    // Brake to a stop, pull the lever down to reverse, and the gas pedal backs it up.
+    run.input.QueuePointerDown(1, CentreOf("HUD/DriveControls/Brake"));
+    run.Step(120);
+    run.input.QueuePointerUp(1, CentreOf("HUD/DriveControls/Brake"));
+    engine::UiRect lever = engine::RectOf(Object("HUD/DriveControls/GearLever"))->ScreenRect();
+    Drag(CentreOf("HUD/DriveControls/GearLever/HandleArea/Knob"),
+         {lever.Center().x, lever.y - 100});
+    const float stopped = truck.transform->Position().z;
+    run.input.QueuePointerDown(0, CentreOf("HUD/DriveControls/Gas"));
+    run.Step(120);
+    run.input.QueuePointerUp(0, CentreOf("HUD/DriveControls/Gas"));
+    EXPECT_LT(truck.transform->Position().z - stopped, -2.0f) << "in reverse";
+}
+
+TEST_F(ShowcaseScene, TheControlsButtonSwapsArrowsForTheWheelThatSteers) {
+    engine::GameObject& truck = Object("Truck");
+    // Found through the control set: the hidden one of the two is not found by path.
+    auto* controls = Object("HUD/DriveControls").GetComponent<engine::DriveButtons>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(controls->steeringWheel && controls->rightButton);
+    engine::GameObject& wheel = *controls->steeringWheel->gameObject;
+    engine::GameObject& right = *controls->rightButton->gameObject;
+    const bool wheelFirst = wheel.ActiveInHierarchy();
+    EXPECT_NE(wheelFirst, right.ActiveInHierarchy()) << "one way of steering at a time";
+    run.input.QueueTap(CentreOf("HUD/Controls Button"), 0);
+    run.Step(2);
+    EXPECT_NE(wheel.ActiveInHierarchy(), wheelFirst);
+    EXPECT_NE(right.ActiveInHierarchy(), !wheelFirst);
+    if (!wheel.ActiveInHierarchy()) {
+        run.input.QueueTap(CentreOf("HUD/Controls Button"), 0);
+        run.Step(2);
     }
-    EXPECT_GT(right - left, 1.5f) << "the load swings across the road";
+    ASSERT_TRUE(wheel.ActiveInHierarchy());
+
+    // Gas, and the wheel turned a quarter turn clockwise and held: the truck bears right.
+    run.input.QueuePointerDown(0, CentreOf("HUD/DriveControls/Gas"));
+    const glm::vec2 centre = engine::RectOf(wheel)->ScreenRect().Center();
+    const float r = 120;
+    run.input.QueuePointerDown(1, centre + glm::vec2(0, r));
+    run.Step(1);
+    for (int i = 1; i <= 9; ++i) {
+        const float a = glm::radians(90.0f - 10.0f * i);
+        run.input.QueuePointerMove(1, centre + r * glm::vec2(std::cos(a), std::sin(a)));
+        run.Step(1);
+    }
+    const float x = truck.transform->Position().x;
+    run.Step(90);
+    EXPECT_GT(truck.transform->Forward().x, 0.2f) << "turned right";
+    EXPECT_GT(truck.transform->Position().x - x, 0.5f);
+}
+
+// The hoist rope is simulated: its particles are what the line draws, it runs from the
+// trolley down to the hook block, and the load swings on it under gravity.
+TEST_F(ShowcaseScene, TheHoistRopeIsDrawnFromItsParticles) {
+    auto* rope = Object("Hoist Rope").GetComponent<engine::VerletRope>();
+    auto* line = Object("Hoist Rope").GetComponent<engine::LineRenderer>();
+    ASSERT_NE(rope, nullptr);
+    ASSERT_NE(line, nullptr);
+    run.Step(10);
+    std::span<const glm::vec3> particles = rope->Positions();
+    ASSERT_GT(particles.size(), 10u);
+    ASSERT_EQ(line->positions.size(), particles.size());
+    for (size_t i = 0; i < particles.size(); ++i)
+        EXPECT_EQ(line->positions[i], particles[i]) << i;
+    const glm::vec3 top = particles.front(), bottom = particles.back();
+    EXPECT_LT(glm::distance(top, Object("Trolley").transform->Position()), 1.0f);
+    EXPECT_LT(glm::distance(bottom, Object("Hook Block").transform->Position()), 1.0f);
+    EXPECT_LT(bottom.y, top.y - 0.9f * rope->RestLength()) << "hangs down";
+}
+
+TEST_F(ShowcaseScene, TheLoadSwingsOnTheRopeUnderGravity) {
+    auto* rope = Object("Hoist Rope").GetComponent<engine::VerletRope>();
+    engine::GameObject& load = Object("Hook Block/Hanging Container");
+    engine::Transform& hook = *Object("Hook Block").transform;
+    engine::Transform& trolley = *Object("Trolley").transform;
+    float left = load.transform->Position().x, right = left;
+    float low = hook.Position().y, high = low;
+    for (int i = 0; i < 300; ++i) {
+        run.Step(1);
+        const glm::vec3 at = load.transform->Position();
+        left = std::min(left, at.x);
+        right = std::max(right, at.x);
+        low = std::min(low, hook.Position().y);
+        high = std::max(high, hook.Position().y);
+        // Held by the rope: never farther from the trolley than the rope's reach.
+        const glm::vec3 attach = hook.TransformPoint({0, 0.4f, 0});
+        const glm::vec3 anchor = trolley.TransformPoint({0, -0.5f, 0});
+        ASSERT_LT(glm::distance(attach, anchor), rope->RestLength() * 1.01f) << "frame " << i;
+    }
+    EXPECT_GT(right - left, 1.0f) << "the load swings across the road";
+    EXPECT_GT(high - low, 0.02f) << "rising at the ends of its swing, as a pendulum does";
+    EXPECT_LT(high, trolley.Position().y - 0.9f * rope->RestLength()) << "hanging below";
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
-// A steady UI frame (layout, pointer events, drawing, scrolling, the HUD widgets)
-// allocates nothing.
+// A steady UI frame (layout, pointer events, drawing, scrolling, the HUD widgets, the
+// driving controls feeding a truck, a rope drawn from its particles) allocates nothing.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "support/allocation/allocation_counter.h"
 
+#include "engine/data/scene_builder.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/rope_line.h"
+#include "engine/rope/verlet_rope.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
@@ -11,6 +18,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/virtual_joystick.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_manager.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -62,6 +71,55 @@ TEST_F(UiSteadyState, FramesWithPointersAllocateNothing) {
     EXPECT_EQ(cqtest::AllocationCount() - before, 0);
     EXPECT_TRUE(stick->IsHeld());
     EXPECT_GT(ui.DrawList().Commands().size(), 30u);
+}
+
+TEST_F(UiSteadyState, DrivingThroughTheControlsUnderASwingingRopeAllocatesNothing) {
+    engine::GameObject* ground = Make("Ground");
+    ground->transform->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 600};
+    engine::GameObject* truck = engine::SceneBuilder::InstantiatePrefab(engine, "trucks/truck_2");
+    ASSERT_NE(truck, nullptr);
+    auto* vehicle = truck->GetComponent<engine::VehicleController>();
+    vehicle->StartEngine();
+    engine::VehicleManager::Of(engine).SetActivePlayerVehicle(vehicle);
+    engine::VehicleManager::Of(engine).SetInputMode(engine::MobileInputMode::SteeringWheel);
+    engine::GameObject* controls =
+        engine::SceneBuilder::InstantiatePrefab(engine, "ui/driving_controls", canvas->transform);
+    ASSERT_NE(controls, nullptr);
+
+    // A rope hanging from a moving point, drawn in the rope object's own space.
+    engine::GameObject* top = Make("Top");
+    top->transform->SetPosition({0, 10, 0});
+    engine::GameObject* ropeObject = Make("Rope");
+    auto* rope = ropeObject->AddComponent<engine::VerletRope>();
+    rope->restLength = 4;
+    rope->startAttachment = top->transform;
+    rope->Rebuild();
+    auto* line = ropeObject->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = false;
+    ropeObject->AddComponent<engine::RopeLine>();
+
+    auto centre = [&](const char* child) {
+        return engine::RectOf(*controls->transform->Find(child)->gameObject)->ScreenRect().Center();
+    };
+    engine.Step(1);
+    const glm::vec2 wheel = centre("SteeringWheel");
+    engine.input.QueuePointerDown(0, centre("Gas"));
+    engine.input.QueuePointerDown(1, wheel + glm::vec2(0, 100));
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const float a = glm::radians(90.0f - 30.0f * std::sin(0.05f * float(i)));
+            engine.input.QueuePointerMove(1, wheel + 100.0f * glm::vec2(std::cos(a), std::sin(a)));
+            top->transform->SetPosition({std::sin(0.03f * float(i)), 10, 0});
+            engine.Step(1);
+        }
+    };
+    frames(120);
+    cqtest::CountAllocations count;
+    frames(120);
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_GT(vehicle->Speed(), 2.0f) << "the gas pedal drove it";
+    EXPECT_EQ(line->positions.size(), rope->Positions().size());
 }
 
 }  // namespace

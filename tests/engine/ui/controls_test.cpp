@@ -66,7 +66,7 @@ TEST_F(JoystickTest, DirectionFollowsTheFingerWithinTheUnitCircle) {
 
 // The widgets wired the way the driving-controls prefab wires them: each writes the
 // DriveControl on its object, and a DriveButtons set gathers them for the player's input.
-class DrivingControlsTest : public uitest::UiTest {
+class DrivingWidgets : public uitest::UiTest {
   public:
     engine::VehicleManager& manager = engine::VehicleManager::Of(engine);
     engine::DriveButtons* buttons = nullptr;
@@ -86,7 +86,7 @@ class DrivingControlsTest : public uitest::UiTest {
     }
     const engine::DriveInput& Input() { return manager.PlayerInput().Current(); }
 
-    DrivingControlsTest() {
+    DrivingWidgets() {
         GameObject* root = MakeRect("DriveCanvas", {0, 0}, {1080, 1920});
         gas = MakePedal("Gas", kGas);
         brake = MakePedal("Brake", kBrake);
@@ -110,7 +110,7 @@ class DrivingControlsTest : public uitest::UiTest {
     }
 };
 
-TEST_F(DrivingControlsTest, EachWidgetComesWithTheControlItWrites) {
+TEST_F(DrivingWidgets, EachWidgetComesWithTheControlItWrites) {
     for (engine::Component* widget : std::initializer_list<engine::Component*>{
              gas, brake, left, right, wheel,
              lever->gameObject->GetComponent<engine::GearLever>()}) {
@@ -121,7 +121,7 @@ TEST_F(DrivingControlsTest, EachWidgetComesWithTheControlItWrites) {
     EXPECT_EQ(manager.PlayerInput().Buttons(), nullptr);
 }
 
-TEST_F(DrivingControlsTest, ButtonsModeGasWhileSteeringWithASecondFinger) {
+TEST_F(DrivingWidgets, ButtonsModeGasWhileSteeringWithASecondFinger) {
     manager.SetInputMode(engine::MobileInputMode::TouchScreenButtons);
     EXPECT_FALSE(wheel->gameObject->ActiveSelf());
     EXPECT_TRUE(left->gameObject->ActiveSelf());
@@ -150,7 +150,7 @@ TEST_F(DrivingControlsTest, ButtonsModeGasWhileSteeringWithASecondFinger) {
     EXPECT_FLOAT_EQ(Input().steer, 0.0f);
 }
 
-TEST_F(DrivingControlsTest, WheelTurnsWithTheFingerAndReturnsToTheCentre) {
+TEST_F(DrivingWidgets, WheelTurnsWithTheFingerAndReturnsToTheCentre) {
     manager.SetInputMode(engine::MobileInputMode::SteeringWheel);
     EXPECT_TRUE(wheel->gameObject->ActiveSelf());
     EXPECT_FALSE(left->gameObject->ActiveSelf());
@@ -188,7 +188,7 @@ TEST_F(DrivingControlsTest, WheelTurnsWithTheFingerAndReturnsToTheCentre) {
     EXPECT_FLOAT_EQ(Input().steer, 0.0f);
 }
 
-TEST_F(DrivingControlsTest, SwitchingTheModeShowsTheOtherSteeringControls) {
+TEST_F(DrivingWidgets, SwitchingTheModeShowsTheOtherSteeringControls) {
     manager.SetInputMode(engine::MobileInputMode::TouchScreenButtons);
     buttons->SwitchInputMode();
     EXPECT_EQ(manager.InputMode(), engine::MobileInputMode::SteeringWheel);
@@ -206,7 +206,7 @@ TEST_F(DrivingControlsTest, SwitchingTheModeShowsTheOtherSteeringControls) {
     EXPECT_FALSE(left->gameObject->ActiveSelf());
 }
 
-TEST_F(DrivingControlsTest, TheGasControlCanBeSwapped) {
+TEST_F(DrivingWidgets, TheGasControlCanBeSwapped) {
     manager.SetInputMode(engine::MobileInputMode::SteeringWheel);
     engine::PedalButton* spare = MakePedal("WheelGas", {740, 500});
     buttons->SetGasButton(ControlOf(spare));
@@ -219,7 +219,7 @@ TEST_F(DrivingControlsTest, TheGasControlCanBeSwapped) {
     EXPECT_FLOAT_EQ(Input().throttle, 1.0f);
 }
 
-TEST_F(DrivingControlsTest, TheLeverPutsThePlayersVehicleInGear) {
+TEST_F(DrivingWidgets, TheLeverPutsThePlayersVehicleInGear) {
     auto* vehicle = Make("Vehicle")->AddComponent<engine::VehicleController>();
     manager.SetActivePlayerVehicle(vehicle);
     engine.Step(2);
