@@ -368,6 +368,22 @@ TEST_F(ShowcaseScene, TheHoistRopeIsDrawnFromItsParticles) {
     EXPECT_LT(bottom.y, top.y - 0.9f * rope->RestLength()) << "hangs down";
 }
 
+TEST_F(ShowcaseScene, ATornRopeIsDrawnUpToItsTearAndLetsTheLoadFall) {
+    auto* rope = Object("Hoist Rope").GetComponent<engine::VerletRope>();
+    auto* line = Object("Hoist Rope").GetComponent<engine::LineRenderer>();
+    engine::Transform& hook = *Object("Hook Block").transform;
+    const float hung = hook.Position().y;
+    rope->tearingEnabled = true;
+    rope->tearResistanceMultiplier = 1e-3f;  // the slightest stretch breaks it
+    run.Step(30);
+    ASSERT_TRUE(rope->IsTorn());
+    int firstTear = 0;
+    while (!rope->Solver().IsSegmentTorn(firstTear))
+        ++firstTear;
+    EXPECT_EQ(line->positions.size(), size_t(firstTear + 1)) << "the piece on the trolley";
+    EXPECT_LT(hook.Position().y, hung - 0.5f) << "nothing holds the load up any more";
+}
+
 TEST_F(ShowcaseScene, TheLoadSwingsOnTheRopeUnderGravity) {
     auto* rope = Object("Hoist Rope").GetComponent<engine::VerletRope>();
     engine::GameObject& load = Object("Hook Block/Hanging Container");

@@ -91,6 +91,7 @@ TEST_F(UiSteadyState, DrivingThroughTheControlsUnderASwingingRopeAllocatesNothin
     engine::GameObject* top = Make("Top");
     top->transform->SetPosition({0, 10, 0});
     engine::GameObject* ropeObject = Make("Rope");
+    ropeObject->transform->SetPosition({2, 1, 0});
     auto* rope = ropeObject->AddComponent<engine::VerletRope>();
     rope->restLength = 4;
     rope->startAttachment = top->transform;
@@ -119,7 +120,11 @@ TEST_F(UiSteadyState, DrivingThroughTheControlsUnderASwingingRopeAllocatesNothin
     frames(120);
     EXPECT_EQ(count.Count(), 0);
     EXPECT_GT(vehicle->Speed(), 2.0f) << "the gas pedal drove it";
-    EXPECT_EQ(line->positions.size(), rope->Positions().size());
+    ASSERT_EQ(line->positions.size(), rope->Positions().size());
+    for (size_t i = 0; i < line->positions.size(); ++i) {
+        const glm::vec3 local = rope->Positions()[i] - glm::vec3(2, 1, 0);
+        EXPECT_NEAR(glm::distance(line->positions[i], local), 0.0f, 1e-4f) << i;
+    }
 }
 
 }  // namespace
