@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/close_names.h"
 #include "engine/core/engine.h"
 #include "engine/data/json_file.h"
 #include "engine/data/resources.h"
+#include "engine/ui/icons/icon_set.h"
 #include "game/data/game_data.h"
 
 namespace game {
@@ -56,10 +58,25 @@ class GameDataCheck {
                                _engine.AssetsDir() + "/scenes/" + name + ".json)");
     }
 
-    // Icons are named; every name must be set (the icon set resolves them).
+    // A sprite name must resolve as the screen resolves it: one of the icon set's icons,
+    // else a picture file NAME.png under the assets folder.
     void Sprite(const std::string& field, const std::string& name) {
-        if (name.empty())
+        if (name.empty()) {
             Problem(field, "names no icon");
+            return;
+        }
+        if (_icons.Has(name))
+            return;
+        std::string file = name.ends_with(".png") ? name : name + ".png";
+        std::string path = name.front() == '/' ? file : _engine.AssetsDir() + "/" + file;
+        if (engine::FileExists(path))
+            return;
+        std::string closest;
+        for (const std::string& close : engine::CloseNames(name, _icons.Names()))
+            closest += (closest.empty() ? "" : ", ") + close;
+        Problem(field, "\"" + name + "\" is neither an icon of the icon set" +
+                           (closest.empty() ? "" : " (closest: " + closest + ")") +
+                           " nor a picture file " + path);
     }
 
     void NotNegative(const std::string& field, int value) {
@@ -135,6 +152,7 @@ class GameDataCheck {
     engine::Engine& _engine;
     std::vector<std::string>& _problems;
     std::string _file;
+    engine::IconSet _icons;  // names only: nothing is drawn for a check
 };
 
 const bool kRegistered = [] {

@@ -20,7 +20,11 @@ namespace gametest {
 inline nlohmann::json GoodGameData(int missions) {
     nlohmann::json data = {
         {"_gameCash", 0},
-        {"allModeDetails", nlohmann::json::array()},
+        {"allModeDetails",
+         {{{"modeName", "CLASSIC"},
+           {"modeIcon", "mode_classic"},
+           {"lockIcon", "lock"},
+           {"comingSoonIcon", "coming_soon"}}}},
         {"TruckIcons", {"truck_1", "truck_2", "truck_3", "truck_4", "truck_5"}},
         {"GarageSceneName", "garage"},
         {"BonusSceneName", ""},
@@ -33,7 +37,7 @@ inline nlohmann::json GoodGameData(int missions) {
                                               {"cash", 100 * (i + 1)},
                                               {"stars", 0},
                                               {"objectWeight", 500},
-                                              {"objectToLoadSprite", "crate"},
+                                              {"objectToLoadSprite", "cargo_crate"},
                                               {"classicButtonSprite", "truck_1"},
                                               {"classicLockLayerSprite", "lock"},
                                               {"truckType", "Truck1"}});
@@ -47,7 +51,7 @@ inline nlohmann::json GoodGameData(int missions) {
               {{"UnlockPrice", 900},
                {"Icon", "coin"},
                {"SpecialItem", true},
-               {"SpecialIcon", "star"}}}}};
+               {"SpecialIcon", "special_badge"}}}}};
     };
     data["inventoryData"] = {catalogue("SKINS"), catalogue("WHEELS")};
     return data;

@@ -12,6 +12,10 @@ const std::vector<IconRecipe>& AllIconRecipes() {
         AddDrivingIcons(all);
         AddTruckIcons(all);
         AddCargoIcons(all);
+        AddSkinIcons(all);
+        AddWheelIcons(all);
+        AddModeIcons(all);
+        AddBadgeIcons(all);
         return all;
     }();
     return recipes;

@@ -28,5 +28,9 @@ void AddRewardIcons(std::vector<IconRecipe>& out);   // stars, coins, cash, hear
 void AddDrivingIcons(std::vector<IconRecipe>& out);  // wheel, pedals, gear lever, hook
 void AddTruckIcons(std::vector<IconRecipe>& out);    // truck_1 .. truck_5
 void AddCargoIcons(std::vector<IconRecipe>& out);    // crate, barrel, container...
+void AddSkinIcons(std::vector<IconRecipe>& out);     // skin_1 .. skin_5, skin_golden
+void AddWheelIcons(std::vector<IconRecipe>& out);    // wheel_1 .. wheel_5, wheel_golden
+void AddModeIcons(std::vector<IconRecipe>& out);     // mode_classic, mode_bonus, mode_race...
+void AddBadgeIcons(std::vector<IconRecipe>& out);    // coming_soon, special_badge
 
 }  // namespace engine::icons

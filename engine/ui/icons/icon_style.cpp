@@ -49,6 +49,24 @@ void DrawObject(IconCanvas& canvas, const Shape& shape, glm::vec4 base, const Ob
     }
 }
 
+Shape Dollar(glm::vec2 centre, float h, float width) {
+    float r = h * 0.5f;
+    Shape upper = Arc(centre + glm::vec2(0, -r), r, width, -270, 10);
+    Shape lower = Arc(centre + glm::vec2(0, r), r, width, -90, 170);
+    return Union(
+        {upper, lower,
+         Segment(centre + glm::vec2(0, -h * 1.3f), centre + glm::vec2(0, h * 1.3f), width * 0.8f)});
+}
+
+Shape Sparkle(glm::vec2 centre, float size) {
+    return Grow(Star(centre, size, size * 0.22f, 4, -90), 0.4f);
+}
+
+void DrawSparkle(IconCanvas& canvas, glm::vec2 centre, float size) {
+    canvas.Fill(Grow(Sparkle(centre, size), 1.2f), WithAlpha(Hex(0xC98A10), 0.6f));
+    canvas.Fill(Sparkle(centre, size), Hex(0xFFFBE6));
+}
+
 void DrawGlyph(IconCanvas& canvas, const Shape& shape, glm::vec4 colour) {
     DrawShadow(canvas, Grow(shape, 1.5f), 3.0f, 3.0f, 0.35f);
     canvas.Fill(Grow(shape, 1.5f), WithAlpha(palette::ink, 0.35f));

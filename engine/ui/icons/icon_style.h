@@ -55,6 +55,14 @@ void DrawFace(IconCanvas& canvas, const Shape& shape, glm::vec4 base, float ligh
 // A shadow under SHAPE.
 void DrawShadow(IconCanvas& canvas, const Shape& shape, float drop = 3, float softness = 3.5f,
                 float alpha = 0.28f);
+// Symbols several icons share, as shapes to paint.
+// A "$" as strokes around CENTRE: the S is 2 H tall, the bar a little taller.
+Shape Dollar(glm::vec2 centre, float h, float width);
+// A four-pointed glint, SIZE from its centre to a point.
+Shape Sparkle(glm::vec2 centre, float size);
+// Sparkles in white with a warm edge, for golden and special things.
+void DrawSparkle(IconCanvas& canvas, glm::vec2 centre, float size);
+
 // A glyph meant for a button: soft shadow, a thin ink edge, COLOUR face with a slight
 // top-to-bottom gradient.
 void DrawGlyph(IconCanvas& canvas, const Shape& shape, glm::vec4 colour = palette::white);

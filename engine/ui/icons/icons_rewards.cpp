@@ -43,15 +43,6 @@ void StarEmpty(IconCanvas& c) {
     c.Fill(Subtract(star, Move(star, {0, 3})), WithAlpha(palette::ink, 0.45f));  // inner shadow
 }
 
-// A "$" drawn as strokes around CENTRE: the S is 2 H tall, the bar a little taller.
-Shape Dollar(vec2 centre, float h, float width) {
-    float r = h * 0.5f;
-    Shape upper = Arc(centre + vec2(0, -r), r, width, -270, 10);
-    Shape lower = Arc(centre + vec2(0, r), r, width, -90, 170);
-    return Union({upper, lower,
-                  Segment(centre + vec2(0, -h * 1.3f), centre + vec2(0, h * 1.3f), width * 0.8f)});
-}
-
 void Coin(IconCanvas& c) {
     Shape rim = Circle(kCentre, 40);
     DrawObject(c, rim, Hex(0xF5A623), {.outline = 3, .gloss = 0});

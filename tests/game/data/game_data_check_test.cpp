@@ -70,7 +70,8 @@ TEST_F(DesignerData, MalformedFilesStopStartUp) {
 struct Flaw {
     const char* what;
     std::function<void(json&)> spoil;
-    const char* field;  // the field the message must name
+    const char* field;             // the field the message must name
+    const char* detail = nullptr;  // and a fragment it must hold, if any
     friend void PrintTo(const Flaw& f, std::ostream* out) { *out << f.what; }
 };
 
@@ -82,10 +83,14 @@ TEST_P(UnsoundData, IsRefusedNamingTheField) {
     WriteGameData(data);
     std::string error = StartError();
     EXPECT_NE(error.find(std::string("GameData.") + GetParam().field), std::string::npos) << error;
-    // --check-data reports the same problem.
+    // --check-data reports the same problem, once, naming the file and the field.
     std::vector<std::string> problems = run->GetResources().Check("GameData");
-    ASSERT_FALSE(problems.empty());
-    EXPECT_NE(problems.front().find(Path()), std::string::npos) << problems.front();
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(Path() + ": GameData." + GetParam().field + ": "), std::string::npos)
+        << problems[0];
+    if (GetParam().detail != nullptr) {
+        EXPECT_NE(problems[0].find(GetParam().detail), std::string::npos) << problems[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,15 +98,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Flaw{"MissionSceneMissing",
              [](json& d) { d["allClassicMissions"][1]["sceneName"] = "level_9"; },
-             "allClassicMissions[1].sceneName"},
+             "allClassicMissions[1].sceneName", "no scene \"level_9\""},
         Flaw{"GarageUnnamed", [](json& d) { d["GarageSceneName"] = ""; }, "GarageSceneName"},
         Flaw{"BonusSceneMissing", [](json& d) { d["BonusSceneName"] = "bonus"; }, "BonusSceneName"},
         Flaw{"TruckOutOfRange", [](json& d) { d["allClassicMissions"][0]["truckType"] = 7; },
-             "allClassicMissions[0].truckType"},
+             "allClassicMissions[0].truckType", "is 7"},
         Flaw{"StarsOutOfRange", [](json& d) { d["allClassicMissions"][0]["stars"] = 4; },
              "allClassicMissions[0].stars"},
         Flaw{"IconUnnamed", [](json& d) { d["allClassicMissions"][0]["classicButtonSprite"] = ""; },
              "allClassicMissions[0].classicButtonSprite"},
+        Flaw{"MissionIconUnknown",
+             [](json& d) { d["allClassicMissions"][1]["objectToLoadSprite"] = "cargo_piano"; },
+             "allClassicMissions[1].objectToLoadSprite",
+             "\"cargo_piano\" is neither an icon of the icon set"},
+        Flaw{"ModeIconMisspelt",
+             [](json& d) { d["allModeDetails"][0]["modeIcon"] = "mode_clasic"; },
+             "allModeDetails[0].modeIcon", "(closest: mode_classic"},
+        Flaw{"TruckIconUnknown", [](json& d) { d["TruckIcons"][2] = "truck_33"; }, "TruckIcons[2]",
+             "nor a picture file"},
+        Flaw{
+            "CatalogueIconUnknown",
+            [](json& d) { d["inventoryData"][1]["CustomisationInventories"][0]["Icon"] = "rim_1"; },
+            "inventoryData[1].CustomisationInventories[0].Icon", "rim_1.png"},
+        Flaw{"SpecialIconUnknown",
+             [](json& d) {
+                 d["inventoryData"][0]["CustomisationInventories"][1]["SpecialIcon"] = "star";
+             },
+             "inventoryData[0].CustomisationInventories[1].SpecialIcon", "star_filled"},
         Flaw{"FourTruckIcons", [](json& d) { d["TruckIcons"].erase(4); }, "TruckIcons"},
         Flaw{"WheelsMissing", [](json& d) { d["inventoryData"].erase(1); }, "inventoryData"},
         Flaw{"CataloguesSwapped", [](json& d) { d["inventoryData"][0]["Name"] = "WHEELS"; },
@@ -114,13 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
         Flaw{"SpecialItemNotLast",
              [](json& d) {
                  d["inventoryData"][0]["CustomisationInventories"][0]["SpecialItem"] = true;
-                 d["inventoryData"][0]["CustomisationInventories"][0]["SpecialIcon"] = "star";
+                 d["inventoryData"][0]["CustomisationInventories"][0]["SpecialIcon"] =
+                     "special_badge";
              },
              "inventoryData[0].CustomisationInventories[0].SpecialItem"},
         Flaw{"TilePrefabMissing",
              [](json& d) { d["inventoryData"][0]["InventoryItemPrefab"] = "ui/no_tile"; },
              "inventoryData[0].InventoryItemPrefab"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(DesignerData, SpritesResolveAsIconsOrPictureFiles) {
+    json data = gametest::GoodGameData(2);
+    data["allClassicMissions"][0]["objectToLoadSprite"] = "pictures/quay";
+    data["allClassicMissions"][1]["classicButtonSprite"] = "pictures/quay.png";
+    WriteGameData(data);
+    EXPECT_EQ(run->GetResources().Check("GameData").size(), 2u) << "no picture file yet";
+    assets.Write("pictures/quay.png", "a picture");
+    std::vector<std::string> problems = run->GetResources().Check("GameData");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
 
 TEST_F(DesignerData, ShippedDataPassesItsChecks) {
     engine::Engine shipped;  // the real assets folder

@@ -48,7 +48,7 @@ TEST_F(InventoryTiles, ATileIsMadeAndHandedItsEntry) {
     EXPECT_EQ(tile->setDataCalls, 1);
     EXPECT_EQ(tile->data.UnlockPrice, 900);
     EXPECT_TRUE(tile->data.SpecialItem);
-    EXPECT_EQ(tile->data.SpecialIcon, "star");
+    EXPECT_EQ(tile->data.SpecialIcon, "special_badge");
     EXPECT_NE(wheels->InstantiateItem<RecordingTile>(*run, 0), tile) << "a new tile each time";
 }
 

@@ -79,6 +79,14 @@ TEST(IconSet, TheIconsTheGameUsesExist) {
         "check",          "close",           "hook",          "joystick_base", "joystick_knob"};
     for (const char* name : wanted)
         EXPECT_TRUE(icons.Has(name)) << name;
+    // The customisation catalogues and the mode cards.
+    const char* catalogues[] = {"skin_1",       "skin_2",       "skin_3",    "skin_4",
+                                "skin_5",       "skin_golden",  "wheel_1",   "wheel_2",
+                                "wheel_3",      "wheel_4",      "wheel_5",   "wheel_golden",
+                                "mode_classic", "mode_bonus",   "mode_race", "mode_coming_soon",
+                                "coming_soon",  "special_badge"};
+    for (const char* name : catalogues)
+        EXPECT_TRUE(icons.Has(name)) << name;
 }
 
 TEST(IconSet, EveryIconIsARealAntiAliasedPictureInsideItsBounds) {
