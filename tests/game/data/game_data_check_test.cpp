@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/data/check_data.h"
 #include "engine/data/resources.h"
 #include "game/data/game_data_manager.h"
 #include "tests/game/game_fixture.h"
@@ -155,6 +156,19 @@ TEST_F(DesignerData, SpritesResolveAsIconsOrPictureFiles) {
     assets.Write("pictures/quay.png", "a picture");
     std::vector<std::string> problems = run->GetResources().Check("GameData");
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(DesignerData, TheWholeDataCheckListsABadSprite) {
+    // What --check-data runs: every asset, the designer data's own checks among them.
+    assets.Write("build.json", R"({"scenes": ["main", "garage"]})");
+    json data = gametest::GoodGameData(2);
+    data["allModeDetails"][0]["lockIcon"] = "padlock";
+    WriteGameData(data);
+    engine::DataCheckResult result = engine::CheckAllData(*run);
+    ASSERT_EQ(result.problems.size(), 1u) << ::testing::PrintToString(result.problems);
+    EXPECT_NE(result.problems[0].find("GameData.allModeDetails[0].lockIcon: \"padlock\""),
+              std::string::npos)
+        << result.problems[0];
 }
 
 TEST_F(DesignerData, ShippedDataPassesItsChecks) {

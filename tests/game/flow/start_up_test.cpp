@@ -185,7 +185,8 @@ TEST(ShippedGame, OpensTheSplashThenTheMainSceneWithItsManagers) {
         if (!scene["objects"].empty())
             scenes.push_back(scene["name"]);
     EXPECT_EQ(scenes, (std::vector<std::string>{"main", "DontDestroyOnLoad"}))
-        << "the splash is gone, the main scene and the kept-alive loader remain";
+        << "the splash is gone, the main scene and the kept-alive loader and kit managers "
+           "remain";
     EXPECT_NE(state.dump().find("\"GameManager\""), std::string::npos);
     EXPECT_NE(state.dump().find("\"SoundManager\""), std::string::npos);
 }
