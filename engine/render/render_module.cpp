@@ -294,10 +294,9 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
     }
     _painter.Begin(screen);
     if (_uiOverlay != nullptr) {
-        // Our render hook may run before the UI system's: bring its draw list up to date.
-        UiSystem& ui = UiSystem::Of(GetEngine());
-        ui.UpdateLayout();
-        ui.BuildDrawList();
+        // Our render hook may run before the UI system's: bring its draw list up to date
+        // (once a frame; a screenshot between frames builds it afresh).
+        UiSystem::Of(GetEngine()).PrepareDrawList();
     }
     for (const OverlayEntry& entry : _overlays)
         entry.overlay->DrawOverlay(_painter);

@@ -48,6 +48,18 @@ bool IsLit(const Material& m) {
     return m.shading == Shading::Lit;
 }
 
+// Materials this smooth or smoother get the per-pixel highlight: a tight highlight needs
+// it, a broad faint one looks the same per vertex.
+constexpr float kGlossySmoothness = 0.5f;
+
+bool IsGlossy(const Material& m) {
+    return m.smoothness >= kGlossySmoothness;
+}
+
+int ProgramKey(const Material& m) {
+    return (m.texture.Get() != nullptr ? 2 : 0) + (IsGlossy(m) ? 1 : 0);
+}
+
 }  // namespace
 
 Renderer::Renderer() {
@@ -80,31 +92,40 @@ int Renderer::LightsOfVariant(int variant) {
     return kLights[variant];
 }
 
-Renderer::WorldProgram& Renderer::LitProgram(int localLights, bool textured) {
+Renderer::WorldProgram& Renderer::ProgramFor(const Material& material, int localLights) {
+    const bool textured = material.texture.Get() != nullptr;
+    if (!IsLit(material))
+        return UnlitProgram(textured);
+    return LitProgram(localLights, textured, IsGlossy(material));
+}
+
+Renderer::WorldProgram& Renderer::LitProgram(int localLights, bool textured, bool glossy) {
     const int variant = LitVariantFor(localLights);
-    WorldProgram& p = _lit[textured ? 1 : 0][variant];
+    WorldProgram& p = _lit[textured ? 1 : 0][glossy ? 1 : 0][variant];
     if (!p.built)
         BuildWorld(p, "lit", _worldVertexSource, _worldFragmentSource, true,
-                   LightsOfVariant(variant), textured);
+                   LightsOfVariant(variant), textured, glossy);
     return p;
 }
 
 Renderer::WorldProgram& Renderer::UnlitProgram(bool textured) {
     WorldProgram& p = _unlit[textured ? 1 : 0];
     if (!p.built)
-        BuildWorld(p, "unlit", _worldVertexSource, _worldFragmentSource, false, 0, textured);
+        BuildWorld(p, "unlit", _worldVertexSource, _worldFragmentSource, false, 0, textured, false);
     return p;
 }
 
 bool Renderer::BuildWorld(WorldProgram& target, const char* name, const char* vs, const char* fs,
-                          bool lit, int localLights, bool textured) {
+                          bool lit, int localLights, bool textured, bool glossy) {
     std::string error;
     target.lit = lit;
     target.localLights = localLights;
     target.textured = textured;
+    target.glossy = glossy;
     target.built = true;
-    std::string defines = Format("{0}{1}#define LOCAL_LIGHTS {2}\n", lit ? "#define LIT\n" : "",
-                                 textured ? "#define TEXTURED\n" : "", localLights);
+    std::string defines =
+        Format("{0}{1}{2}#define LOCAL_LIGHTS {3}\n", lit ? "#define LIT\n" : "",
+               textured ? "#define TEXTURED\n" : "", glossy ? "#define GLOSSY\n" : "", localLights);
     if (target.program.Build(name, vs, fs, defines, &error)) {
         LookUpWorldUniforms(target);
         return true;
@@ -148,14 +169,18 @@ bool Renderer::RebuildWorldPrograms(const char* vertexSource, const char* fragme
     _usingErrorProgram = false;
     _worldVertexSource = vertexSource;
     _worldFragmentSource = fragmentSource;
-    for (auto& versions : _lit) {
-        for (WorldProgram& p : versions)
-            p.built = false;
+    for (auto& byGloss : _lit) {
+        for (auto& versions : byGloss) {
+            for (WorldProgram& p : versions)
+                p.built = false;
+        }
     }
     for (WorldProgram& p : _unlit)
         p.built = false;
-    bool lit = BuildWorld(_lit[0][0], "lit", vertexSource, fragmentSource, true, 0, false);
-    bool unlit = BuildWorld(_unlit[0], "unlit", vertexSource, fragmentSource, false, 0, false);
+    bool lit =
+        BuildWorld(_lit[0][0][0], "lit", vertexSource, fragmentSource, true, 0, false, false);
+    bool unlit =
+        BuildWorld(_unlit[0], "unlit", vertexSource, fragmentSource, false, 0, false, false);
     return lit && unlit;
 }
 
@@ -165,9 +190,11 @@ bool Renderer::Init(const RendererSettings& settings, std::string* error) {
     _worldVertexSource = shaders::kWorldVertex;
     _worldFragmentSource = shaders::kWorldFragment;
 
-    BuildWorld(_lit[0][0], "lit", _worldVertexSource, _worldFragmentSource, true, 0, false);
-    BuildWorld(_unlit[0], "unlit", _worldVertexSource, _worldFragmentSource, false, 0, false);
-    if (!_lit[0][0].program.IsValid() || !_unlit[0].program.IsValid()) {
+    BuildWorld(_lit[0][0][0], "lit", _worldVertexSource, _worldFragmentSource, true, 0, false,
+               false);
+    BuildWorld(_unlit[0], "unlit", _worldVertexSource, _worldFragmentSource, false, 0, false,
+               false);
+    if (!_lit[0][0][0].program.IsValid() || !_unlit[0].program.IsValid()) {
         if (error != nullptr)
             *error = "no shader program builds on this GL; nothing can be drawn";
         return false;
@@ -349,7 +376,7 @@ void Renderer::BindMaterial(const WorldProgram& p, Material& material, bool shad
     glUniform2fv(p.textureScale, 1, glm::value_ptr(material.textureScale));
     if (p.textured) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, material.texture.Get()->Handle());
+        glBindTexture(GL_TEXTURE_2D, material.texture.Get()->MipmappedHandle());
     }
     if (p.lit) {
         glUniform1f(p.smoothness, std::clamp(material.smoothness, 0.0f, 1.0f));
@@ -474,9 +501,7 @@ void Renderer::DrawItems(const std::vector<Item>& items, const DrawList& list,
         const Item& item = items[i];
         Material& material =
             item.dynamic ? *dynamics[item.index].material : *meshes[item.index].material;
-        const bool textured = material.texture.Get() != nullptr;
-        WorldProgram& program =
-            IsLit(material) ? LitProgram(lights.localCount, textured) : UnlitProgram(textured);
+        WorldProgram& program = ProgramFor(material, lights.localCount);
         if (_boundProgram != &program)
             UseWorldProgram(program, view, lights, env, shadowsOn);
         if (_boundMaterial != &material)
@@ -566,6 +591,10 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
         bool la = IsLit(*ma), lb = IsLit(*mb);
         if (la != lb)
             return la > lb;
+        // Materials of one program together: one program switch for each.
+        int pa = ProgramKey(*ma), pb = ProgramKey(*mb);
+        if (pa != pb)
+            return pa < pb;
         if (ma != mb)
             return ma < mb;
         if (a.dynamic != b.dynamic)
@@ -670,11 +699,6 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
             break;
     }
 
-    if (shadowsOn) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, _shadowMap.DepthTexture());
-        glActiveTexture(GL_TEXTURE0);
-    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -682,12 +706,20 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     _boundProgram = nullptr;
     _boundMaterial = nullptr;
     _cullState = -1;
+    // Depth first, then the sky where nothing stands, then the lit surfaces. The first
+    // draw that samples the shadow map waits for the GL to finish drawing it (a software
+    // GL, at least): everything that does not need it goes before, and overlaps that.
     DrawDepthPrepass(list, camera.ViewProjection());
-    DrawItems(_opaque, list, view, lights, environment, shadowsOn);
     if (view.clear == ClearMode::Skybox) {
         DrawSky(view, environment);
         glDepthMask(GL_TRUE);
     }
+    if (shadowsOn) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _shadowMap.DepthTexture());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    DrawItems(_opaque, list, view, lights, environment, shadowsOn);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

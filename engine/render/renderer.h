@@ -91,6 +91,7 @@ class Renderer {
               lightDirection = -1;
         int localLights = 0;
         bool textured = false;
+        bool glossy = false;
         bool built = false;
     };
     struct Item {
@@ -104,16 +105,18 @@ class Renderer {
         float normal[9];
     };
 
-    // Lit programs come in versions for 0, 1, 2, 4 and 8 point or spot lights, and every
-    // program with and without a texture (a software GL pays for each texture fetch);
-    // all but the plainest are built when a view first needs them.
+    // Lit programs come in versions for 0, 1, 2, 4 and 8 point or spot lights, with the
+    // sun's highlight per vertex or (glossy materials) per pixel, and every program with
+    // and without a texture (a software GL pays for each texture fetch); all but the
+    // plainest are built when a view first needs them.
     static constexpr int kLitVariants = 5;
     static int LitVariantFor(int localLights);
     static int LightsOfVariant(int variant);
-    WorldProgram& LitProgram(int localLights, bool textured);
+    WorldProgram& ProgramFor(const Material& material, int localLights);
+    WorldProgram& LitProgram(int localLights, bool textured, bool glossy);
     WorldProgram& UnlitProgram(bool textured);
     bool BuildWorld(WorldProgram& target, const char* name, const char* vs, const char* fs,
-                    bool lit, int localLights, bool textured);
+                    bool lit, int localLights, bool textured, bool glossy);
     void LookUpWorldUniforms(WorldProgram& p);
     void UseWorldProgram(WorldProgram& p, const CameraView& view, const LightSet& lights,
                          const Environment& env, bool shadowsOn);
@@ -131,7 +134,8 @@ class Renderer {
     bool _ready = false;
     bool _usingErrorProgram = false;
     RendererSettings _settings;
-    std::array<std::array<WorldProgram, kLitVariants>, 2> _lit;  // [textured][lights]
+    // [textured][glossy][lights]
+    std::array<std::array<std::array<WorldProgram, kLitVariants>, 2>, 2> _lit;
     const char* _worldVertexSource = nullptr;
     const char* _worldFragmentSource = nullptr;
     std::array<WorldProgram, 2> _unlit;  // [textured]

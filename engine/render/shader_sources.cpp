@@ -1,5 +1,7 @@
 // The renderer's GLSL. Colours are as authored (no gamma conversion); lighting is plain
-// Lambert over a sky/ground ambient, which suits flat low-poly shapes.
+// Lambert over a sky/ground ambient with a soft sun highlight, which suits flat low-poly
+// shapes. Program versions come from defines: LIT, TEXTURED, GLOSSY (a per-pixel
+// highlight) and LOCAL_LIGHTS (how many point and spot lights).
 #include "engine/render/shader_sources.h"
 
 namespace engine::shaders {
@@ -17,13 +19,27 @@ uniform mat4 uShadowMatrix;
 uniform vec2 uTextureScale;
 uniform vec3 uCameraPosition;
 uniform vec4 uFogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
+uniform vec4 uColor;
 
+out vec2 vUv;
+out vec4 vColor;  // material colour times vertex colour
+out float vFog;   // how much of the surface shows through the fog, 0..1
+
+#ifdef LIT
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec4 uShadowParams;  // on, strength, texel size, bias
+uniform float uSmoothness;
+// The sun's diffuse and soft highlight are worked out per vertex: the shapes are low-poly
+// with flat faces (where per vertex is exact) and large faces are subdivided, and a
+// software GL pays for every per-pixel operation. Glossy materials and local lights take
+// the per-pixel path below.
+out vec3 vSun;  // sun facing (N.L), the normal's up part, the highlight on the sunny side
+out vec3 vShadowPosition;  // shadow-map coordinates and biased depth (an orthographic map)
+#if LOCAL_LIGHTS > 0 || defined(GLOSSY)
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadowPosition;
-out float vFog;  // how much of the surface shows through the fog, 0..1
+#endif
+#endif
 
 // The depth pre-pass draws the same positions with the depth program: both must compute
 // exactly the same depths.
@@ -31,12 +47,31 @@ invariant gl_Position;
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
     // Mesh coordinates have v up; texture rows run top down.
     vUv = vec2(aUv.x, 1.0 - aUv.y) * uTextureScale;
-    vColor = aColor;
-    vShadowPosition = uShadowMatrix * world;
+    vColor = uColor * aColor;
+#ifdef LIT
+    vec3 normal = normalize(aNormalMatrix * aNormal);
+    float sunFacing = dot(normal, uSunDirection);
+    float specular = 0.0;
+#ifndef GLOSSY
+    if (uSmoothness > 0.0) {
+        // For whichever side faces the sun (double-sided surfaces show both).
+        vec3 sunSide = sunFacing >= 0.0 ? normal : -normal;
+        vec3 halfway = normalize(uSunDirection + normalize(uCameraPosition - world.xyz));
+        float shininess = mix(4.0, 96.0, uSmoothness);
+        specular = pow(max(dot(sunSide, halfway), 0.0), shininess) * uSmoothness * 0.5;
+    }
+#endif
+    vSun = vec3(sunFacing, normal.y, specular);
+    vec4 shadow = uShadowMatrix * world;
+    float slope = 1.0 - clamp(abs(sunFacing), 0.0, 1.0);
+    vShadowPosition = vec3(shadow.xy, shadow.z - uShadowParams.w * (1.0 + 3.0 * slope));
+#if LOCAL_LIGHTS > 0 || defined(GLOSSY)
+    vWorldPosition = world.xyz;
+    vNormal = normal;
+#endif
+#endif
     // Fog per vertex: it changes slowly with distance, and a software GL pays dearly for
     // exp() per pixel. Large surfaces are built from enough triangles for this.
     float visible = 1.0;
@@ -60,27 +95,29 @@ const char* const kWorldFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 
-in vec3 vWorldPosition;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadowPosition;
 in float vFog;
 
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
 
 #ifdef LIT
+in vec3 vSun;
+in vec3 vShadowPosition;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;      // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 uShadowParams;  // on, strength, texel size, bias
+#if LOCAL_LIGHTS > 0 || defined(GLOSSY)
+in vec3 vWorldPosition;
+in vec3 vNormal;
+uniform vec3 uCameraPosition;
 uniform float uSmoothness;
+#endif
 // LOCAL_LIGHTS is set per program: a loop of known length runs only that many times on
 // every GL (a software GL runs a loop with a variable end for its longest case).
 #if LOCAL_LIGHTS > 0
@@ -89,15 +126,13 @@ uniform vec4 uLightColor[LOCAL_LIGHTS];          // rgb colour times intensity, 
 uniform vec4 uLightDirection[LOCAL_LIGHTS];      // xyz spot direction, w cos of outer half angle
 #endif
 
-float SunShadow(vec3 normal) {
+float SunShadow() {
     if (uShadowParams.x < 0.5) return 1.0;
-    vec3 p = vShadowPosition.xyz / vShadowPosition.w;
+    vec3 p = vShadowPosition;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(normal, uSunDirection), 0.0, 1.0);
-    float depth = p.z - uShadowParams.w * (1.0 + 3.0 * slope);
     // One tap: the hardware compares four texels and blends them (linear filtering), a
     // soft edge for the price of one fetch, which a software GL needs.
-    float lit = texture(uShadowMap, vec3(p.xy, depth));
+    float lit = texture(uShadowMap, p);
     return mix(1.0, lit, uShadowParams.y);
 }
 #endif
@@ -105,24 +140,29 @@ float SunShadow(vec3 normal) {
 out vec4 fragColor;
 
 void main() {
-    vec4 albedo = uColor * vColor;
+    vec4 albedo = vColor;
 #ifdef TEXTURED
     albedo *= texture(uTexture, vUv);
 #endif
 #ifdef LIT
-    vec3 normal = normalize(vNormal);
-    if (!gl_FrontFacing) normal = -normal;
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-    float sunFacing = dot(normal, uSunDirection);
-    vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-    float shadow = sunFacing > 0.0 ? SunShadow(normal) : 1.0;
-    light += uSunColor * max(sunFacing, 0.0) * shadow;
-    float specular = 0.0;
-    if (uSmoothness > 0.0) {
+    // Back faces (double-sided surfaces) are lit as seen from their own side.
+    float side = gl_FrontFacing ? 1.0 : -1.0;
+    float sunFacing = vSun.x * side;
+    vec3 light = mix(uAmbientGround, uAmbientSky, vSun.y * side * 0.5 + 0.5);
+    float shadow = sunFacing > 0.0 ? SunShadow() : 1.0;
+    light += uSunColor * (max(sunFacing, 0.0) * shadow);
+    float specular = sunFacing > 0.0 ? vSun.z * shadow : 0.0;
+#if LOCAL_LIGHTS > 0 || defined(GLOSSY)
+    vec3 normal = normalize(vNormal) * side;
+#endif
+#ifdef GLOSSY
+    if (sunFacing > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
         float shininess = mix(4.0, 96.0, uSmoothness);
         specular = pow(max(dot(normal, normalize(uSunDirection + toEye)), 0.0), shininess) *
-                   uSmoothness * 0.5 * shadow * step(0.0, sunFacing);
+                   uSmoothness * 0.5 * shadow;
     }
+#endif
 #if LOCAL_LIGHTS > 0
     for (int i = 0; i < LOCAL_LIGHTS; ++i) {
         vec3 offset = uLightPositionRange[i].xyz - vWorldPosition;

@@ -106,11 +106,8 @@ GLuint Texture::Handle() {
                      _pending.pixels.empty() ? nullptr : _pending.pixels.data());
     }
     bool nearest = _filter == TextureFilter::Nearest;
-    bool mipmaps = !nearest && !_alpha && _width > 1 && _height > 1;
-    if (mipmaps)
-        glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    nearest ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    _mipmapped = false;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     GLint wrap = _wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -118,6 +115,18 @@ GLuint Texture::Handle() {
     // The CPU copy stays: a later context (a new window, a test's fresh context) uploads
     // it again. Our textures are small icons and atlases, so this costs little.
     return _handle;
+}
+
+GLuint Texture::MipmappedHandle() {
+    GLuint handle = Handle();
+    bool wanted = _filter != TextureFilter::Nearest && !_alpha && _width > 1 && _height > 1;
+    if (handle == 0 || _mipmapped || !wanted)
+        return handle;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    _mipmapped = true;
+    return handle;
 }
 
 void Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* pixels) {
@@ -134,6 +143,8 @@ void Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, _alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                     pixels);
+    if (_mipmapped)
+        glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 }  // namespace engine

@@ -39,9 +39,15 @@ class Texture {
     const std::string& Name() const { return _name; }
     bool IsMissing() const { return _missing; }
 
-    // The GL texture, uploaded on first use in the current context. Needs a current
-    // context; returns 0 without one.
+    // The GL texture, uploaded on first use in the current context, sampled from its
+    // full-size picture alone: the screen UI draws pictures near their own size, and the
+    // mipmap chain would cost start-up time (a software GL builds it with a draw per
+    // level) and a second texture fetch per pixel. Needs a current context; returns 0
+    // without one.
     GLuint Handle();
+    // The same texture with its mipmap chain (built on first call), for surfaces in the
+    // world that shrink with distance. Nearest-filtered and alpha textures have none.
+    GLuint MipmappedHandle();
 
     // Replaces the picture (same or different size). Used by the glyph atlas and by code
     // that draws its own icons.
@@ -67,6 +73,7 @@ class Texture {
     Bitmap _pending;  // the picture; kept for uploads into later contexts
     GLuint _handle = 0;
     unsigned _generation = 0;
+    bool _mipmapped = false;  // the uploaded texture has its mipmap chain
 };
 
 }  // namespace engine

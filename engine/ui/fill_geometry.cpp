@@ -85,7 +85,12 @@ int RadialFill(const UiRect& rect, const glm::vec4& uv, const FillSettings& fill
         if (along > 1e-4f && along < sweep)
             corners[cornerCount++] = along;
     }
-    std::sort(corners, corners + cornerCount);
+    // At most four: an insertion sort (std::sort's unrolled small-array path draws a
+    // false out-of-bounds warning from the optimiser on a four-element array).
+    for (int i = 1; i < cornerCount; ++i) {
+        for (int j = i; j > 0 && corners[j] < corners[j - 1]; --j)
+            std::swap(corners[j], corners[j - 1]);
+    }
     for (int i = 0; i < cornerCount; ++i)
         outline[points++] = EdgePoint(rect, start + direction * corners[i]);
     outline[points++] = EdgePoint(rect, start + direction * sweep);

@@ -120,11 +120,13 @@ void LinearLayoutGroup::Arrange(UiSystem& ui, RectTransform& self) {
     ForEachLayoutChild(self, [&](RectTransform& child) {
         glm::vec2 preferred = PreferredSizeOf(ui, child);
         glm::vec2 own = child.Size();
-        glm::vec2 childSize;
+        // Both axes are set below; zeroed first since the compiler cannot see that main
+        // and cross differ.
+        glm::vec2 childSize(0);
         childSize[main] = (controlMain ? preferred[main] : own[main]) + extraEach;
         childSize[cross] =
             controlCross ? (expandCross ? inner[cross] : preferred[cross]) : own[cross];
-        glm::vec2 topLeft;
+        glm::vec2 topLeft(0);
         topLeft[main] = cursor;
         topLeft[cross] =
             start[cross] + std::max(0.0f, inner[cross] - childSize[cross]) * align[cross];

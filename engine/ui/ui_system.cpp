@@ -175,9 +175,27 @@ void UiSystem::OnFrameStart() {
     _events.Process(GetEngine().input);
 }
 
-void UiSystem::OnRender() {
+void UiSystem::PrepareDrawList() {
+    if (_drawListFresh)
+        return;
     UpdateLayout();
     BuildDrawList();
+    _drawListFresh = _inRenderHooks;
+}
+
+void UiSystem::OnLateUpdate() {
+    // Every module's late update has run (or runs before any render hook): from here to
+    // the frame's end only render hooks come, and what they lay out stays put.
+    _inRenderHooks = true;
+}
+
+void UiSystem::OnRender() {
+    PrepareDrawList();
+}
+
+void UiSystem::OnEndFrame() {
+    _inRenderHooks = false;
+    _drawListFresh = false;
 }
 
 }  // namespace engine

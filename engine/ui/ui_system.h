@@ -4,7 +4,9 @@
 //   frame start  layout pass (canvases fit the screen, groups place children, rects
 //                follow their parents), then the event system handles this frame's pointers
 //   render       layout pass again (after Update and tweens moved things), then the draw
-//                list is rebuilt, canvases in sort order, each tree parents first
+//                list is rebuilt, canvases in sort order, each tree parents first; once
+//                per frame, by whichever of the UI system's and the render module's
+//                render hooks runs first (PrepareDrawList)
 //
 // It also holds the services the widgets use: the sprite catalogue, the text measurer, the
 // main camera's screen projection and the event system with its world picker.
@@ -65,9 +67,14 @@ class UiSystem final : public EngineModule {
     bool Raycast(glm::vec2 screenPoint, UiHit* hit) const;
     void BuildDrawList();
     const UiDrawList& DrawList() const { return _drawList; }
+    // Lays out and rebuilds the draw list unless that was done already in this frame's
+    // render hooks. Outside a frame (a screenshot taken between frames) it always does.
+    void PrepareDrawList();
 
     void OnFrameStart() override;
+    void OnLateUpdate() override;
     void OnRender() override;
+    void OnEndFrame() override;
 
   private:
     void SortCanvases();
@@ -81,6 +88,8 @@ class UiSystem final : public EngineModule {
     EventSystem _events{*this};
     std::vector<Canvas*> _canvases;
     UiDrawList _drawList;
+    bool _inRenderHooks = false;  // from the late update hook to the frame's end
+    bool _drawListFresh = false;  // built in this frame's render hooks
 };
 
 }  // namespace engine

@@ -15,6 +15,19 @@ namespace {
 
 using namespace engine;
 
+// A graphic that counts how often the UI's draw list asks it to draw.
+class CountedGraphic : public Graphic {
+  public:
+    void Draw(GraphicDraw& draw) override {
+        ++draws;
+        UiDrawCommand& quad = draw.list.Add(UiDrawKind::Quad);
+        quad.transform = draw.toScreen;
+        quad.rect = draw.rect;
+        quad.color = DrawColor(draw.alpha);
+    }
+    int draws = 0;
+};
+
 class UiOverlayTest : public cqtest::RenderEngineTest {
   protected:
     void SetUp() override {
@@ -96,6 +109,22 @@ TEST_F(UiOverlayTest, TheUiMeasuresWithTheRealFont) {
     auto* measurer = &UiSystem::Of(engine).Measurer();
     EXPECT_NE(dynamic_cast<FontTextMeasurer*>(measurer), nullptr);
     EXPECT_NE(UiSystem::Of(engine).Projection(), nullptr);
+}
+
+TEST_F(UiOverlayTest, EachDrawnFrameListsTheUiOnceAndAPictureBetweenFramesIsCurrent) {
+    module.SetDrawEveryFrame(true);
+    auto* counted = Element("Counted", {0, 0}, {200, 200})->AddComponent<CountedGraphic>();
+    engine.Step();
+    counted->draws = 0;
+    engine.Step(3);
+    EXPECT_EQ(counted->draws, 3) << "the UI system's and the render module's render hooks "
+                                    "share one draw list a frame";
+    // Changed after the last frame: a picture taken now lists the UI afresh.
+    auto* panel = Element("Panel", {0, 300}, {600, 200})->AddComponent<Image>();
+    panel->color = {1, 0, 0, 1};
+    Bitmap image = Picture();
+    EXPECT_GT(At(image, {270, 480 + 150}).r, 240);
+    EXPECT_EQ(counted->draws, 4);
 }
 
 }  // namespace
