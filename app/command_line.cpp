@@ -18,6 +18,7 @@ const char* Usage() {
            "  --check-data          validate every asset and exit\n"
            "  --dump PATH           at exit, write scenes, objects and preferences as JSON\n"
            "  --log PATH            also write the engine log to a file\n"
+           "  --version             print the build's version\n"
            "  --help                this text\n";
 }
 
@@ -48,6 +49,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             options.headless = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
+        } else if (flag == "--version") {
+            options.version = true;
         } else if (flag == "--check-data") {
             options.checkData = true;
         } else if (flag == "--scene") {

@@ -11,6 +11,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     bool checkData = false;
     std::string scene;
     std::optional<int> frames;

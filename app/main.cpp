@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "engine/core/application_info.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("cranequay %.*s\n", static_cast<int>(engine::Application::Version().size()),
+                    engine::Application::Version().data());
         return 0;
     }
     return app::Run(*options);

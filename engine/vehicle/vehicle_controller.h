@@ -75,6 +75,9 @@ class VehicleController : public Behaviour {
     float TurningRadius() const;
     float SpeedKmh() const { return Speed() * 3.6f; }
     Rigidbody* Body() const { return _body.Get(); }
+    // The wheels this controller drives, in order (the authored list, or this body's wheel
+    // colliders below it); found when it is switched on.
+    const std::vector<Ref<WheelCollider>>& Wheels() const { return _wheelList; }
 
     void Awake() override;
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/application_info.h"
 #include "support/run_process.h"
 #include "support/temp_assets.h"
 
@@ -47,6 +48,13 @@ TEST(Cranequay, HeadlessRunDumpsItsEndState) {
     ASSERT_FALSE(state["scenes"].empty());
     EXPECT_TRUE(state.contains("prefs"));
     EXPECT_NE(result.output.find("scene loaded:"), std::string::npos);
+}
+
+TEST(Cranequay, VersionIsTheBuildsOwn) {
+    auto result = cqtest::RunCranequay({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "cranequay " + std::string(engine::Application::Version()) + "\n");
+    EXPECT_NE(engine::Application::Version().find('.'), std::string_view::npos);
 }
 
 TEST(Cranequay, CheckDataPassesOnShippedAssets) {

@@ -19,6 +19,7 @@ std::optional<SdkBackends> MakeDesktopSdk(const DesktopSdkOptions& options, cons
     backends.appAnalytics = std::make_unique<RecordedAppAnalytics>(writer);
     backends.push = std::make_unique<RecordedPushNotifications>(writer);
     backends.crashReporter = std::make_unique<RecordedCrashReporter>(writer);
+    backends.ratePopup = std::make_unique<RecordedRatePopup>(writer);
     backends.haptics = std::make_unique<DesktopHaptics>(options.controllerRumble);
     return backends;
 }

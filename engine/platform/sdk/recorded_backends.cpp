@@ -139,6 +139,21 @@ void RecordedPushNotifications::Initialize(const std::string& appId) {
     _writer.Call(backend::kPush, "Initialize");
 }
 
+void RecordedRatePopup::CountCustomEvent() {
+    ++_counted;
+    _writer.Call(backend::kRatePopup, "CountCustomEvent", {{"count", _counted}});
+}
+
+bool RecordedRatePopup::ShouldShow() const {
+    return _shown == 0 && _counted >= eventsUntilPrompt;
+}
+
+void RecordedRatePopup::Show() {
+    ++_shown;
+    Debug::Log("[RatePopup] shown: the desktop build has no store page to rate");
+    _writer.Call(backend::kRatePopup, "Show");
+}
+
 void RecordedCrashReporter::SetExceptionCapture(bool enabled) {
     _capture = enabled;
     Debug::Log(enabled ? "[CrashReporter] exception capture switched on"

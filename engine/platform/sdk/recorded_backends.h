@@ -12,6 +12,7 @@
 #include "engine/platform/sdk/crash_reporter.h"
 #include "engine/platform/sdk/game_analytics.h"
 #include "engine/platform/sdk/push_notifications.h"
+#include "engine/platform/sdk/rate_popup.h"
 #include "engine/platform/sdk/sdk_record.h"
 
 namespace engine::sdk {
@@ -114,6 +115,27 @@ class RecordedCrashReporter final : public CrashReporter {
   private:
     RecordWriter _writer;
     bool _capture = true;  // on from launch, as the engine's reporter is
+};
+
+// Asks to be shown after eventsUntilPrompt counted moments, once per run (a person who saw
+// it is not asked again in the same session).
+class RecordedRatePopup final : public RatePopup {
+  public:
+    static constexpr int kDefaultEventsUntilPrompt = 3;
+
+    explicit RecordedRatePopup(RecordWriter writer) : _writer(std::move(writer)) {}
+    void CountCustomEvent() override;
+    bool ShouldShow() const override;
+    void Show() override;
+
+    int eventsUntilPrompt = kDefaultEventsUntilPrompt;  // scriptable in tests
+    int CountedEvents() const { return _counted; }
+    int TimesShown() const { return _shown; }
+
+  private:
+    RecordWriter _writer;
+    int _counted = 0;
+    int _shown = 0;
 };
 
 }  // namespace engine::sdk

@@ -37,6 +37,7 @@ inline constexpr std::string_view kAttribution = "attribution";
 inline constexpr std::string_view kAppAnalytics = "app_analytics";
 inline constexpr std::string_view kPush = "push";
 inline constexpr std::string_view kCrashReporter = "crash_reporter";
+inline constexpr std::string_view kRatePopup = "rate_popup";
 }  // namespace backend
 
 }  // namespace engine::sdk

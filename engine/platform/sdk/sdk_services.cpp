@@ -7,10 +7,10 @@ namespace engine::sdk {
 
 SdkServices::SdkServices(SdkBackends backends) : _backends(std::move(backends)) {
     if (!_backends.gameAnalytics || !_backends.attribution || !_backends.appAnalytics ||
-        !_backends.push || !_backends.crashReporter || !_backends.haptics)
+        !_backends.push || !_backends.crashReporter || !_backends.haptics || !_backends.ratePopup)
         throw std::invalid_argument(
             "SdkServices: every back-end (game analytics, attribution, app analytics, push, "
-            "crash reporter, haptics) must be given");
+            "crash reporter, haptics, rate pop-up) must be given");
 }
 
 void SdkServices::AddQuitHandler(std::function<void()> handler) {

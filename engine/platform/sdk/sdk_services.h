@@ -1,7 +1,7 @@
 // The run's outside SDKs, as one engine module: game analytics, attribution, app analytics,
-// push notifications, the crash reporter and haptics. The app installs the desktop stand-ins
-// (desktop_sdk.h), tests the recording ones (test_sdk.h); game and kit code reach them
-// through `engine.GetModule<engine::sdk::SdkServices>()` and talk to nothing else.
+// push notifications, the crash reporter, haptics and the rate-the-game pop-up. The app installs
+// the desktop stand-ins (desktop_sdk.h), tests the recording ones (test_sdk.h); game and kit code
+// reach them through `engine.GetModule<engine::sdk::SdkServices>()` and talk to nothing else.
 //
 // It also holds the application-quit handlers that SDK code registers (the crash
 // reporter's capture switch); they run when the application quits, after the behaviours
@@ -19,6 +19,7 @@
 #include "engine/platform/sdk/game_analytics.h"
 #include "engine/platform/sdk/haptics.h"
 #include "engine/platform/sdk/push_notifications.h"
+#include "engine/platform/sdk/rate_popup.h"
 
 namespace engine::sdk {
 
@@ -29,6 +30,7 @@ struct SdkBackends {
     std::unique_ptr<PushNotifications> push;
     std::unique_ptr<CrashReporter> crashReporter;
     std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<RatePopup> ratePopup;
 };
 
 class SdkServices final : public EngineModule {
@@ -42,6 +44,7 @@ class SdkServices final : public EngineModule {
     PushNotifications& GetPush() const { return *_backends.push; }
     CrashReporter& GetCrashReporter() const { return *_backends.crashReporter; }
     Haptics& GetHaptics() const { return *_backends.haptics; }
+    RatePopup& GetRatePopup() const { return *_backends.ratePopup; }
 
     // HANDLER runs once when the application quits; adding the same work twice runs it
     // twice, as the application-quit notice of the platforms does.

@@ -16,6 +16,8 @@ SdkServices& TestSdk::Install(Engine& engine) {
     auto pushSdk = std::make_unique<RecordedPushNotifications>(writer);
     auto crash = std::make_unique<RecordedCrashReporter>(writer);
     auto haptic = std::make_unique<TestHaptics>();
+    auto rate = std::make_unique<RecordedRatePopup>(writer);
+    ratePopup = rate.get();
     gameAnalytics = game.get();
     attribution = attr.get();
     appAnalytics = app.get();
@@ -28,6 +30,7 @@ SdkServices& TestSdk::Install(Engine& engine) {
     backends.push = std::move(pushSdk);
     backends.crashReporter = std::move(crash);
     backends.haptics = std::move(haptic);
+    backends.ratePopup = std::move(rate);
     return engine.AddModule<SdkServices>(std::move(backends));
 }
 

@@ -70,6 +70,7 @@ class TestSdk {
     RecordedPushNotifications* push = nullptr;
     RecordedCrashReporter* crashReporter = nullptr;
     TestHaptics* haptics = nullptr;
+    RecordedRatePopup* ratePopup = nullptr;
 };
 
 }  // namespace engine::sdk

@@ -1,4 +1,4 @@
-// The SDK module's quit handlers and the haptics stand-ins.
+// The SDK module's quit handlers and the haptics and rate pop-up stand-ins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +52,21 @@ TEST_F(SdkServicesTest, TestHapticsRecordEveryRequest) {
     EXPECT_EQ(sdk.haptics->requests[1].kind, HapticRequest::Kind::Continuous);
     EXPECT_FLOAT_EQ(sdk.haptics->requests[1].pattern.intensity, 0.6f);
     EXPECT_EQ(sdk.haptics->requests[2].kind, HapticRequest::Kind::Stop);
+}
+
+TEST_F(SdkServicesTest, RatePopupAsksOnceEnoughMomentsWereCounted) {
+    engine::sdk::RatePopup& popup = services.GetRatePopup();
+    sdk.ratePopup->eventsUntilPrompt = 2;
+    popup.CountCustomEvent();
+    EXPECT_FALSE(popup.ShouldShow());
+    popup.CountCustomEvent();
+    ASSERT_TRUE(popup.ShouldShow());
+    popup.Show();
+    popup.CountCustomEvent();
+    EXPECT_FALSE(popup.ShouldShow()) << "not asked again in the same session";
+    EXPECT_EQ(sdk.Calls("rate_popup"),
+              (std::vector<std::string>{"CountCustomEvent", "CountCustomEvent", "Show",
+                                        "CountCustomEvent"}));
 }
 
 TEST(DesktopHaptics, LogsEachRequest) {

@@ -66,6 +66,8 @@ TEST_F(TruckPrefab, EachTruckStandsAndDrives) {
             own += wheel->AttachedRigidbody() == truck->Body() ? 1 : 0;
         }
         EXPECT_EQ(own, c.wheels) << c.prefab;
+        EXPECT_EQ(truck->Wheels().size(), static_cast<size_t>(c.wheels))
+            << c.prefab << ": the controller drives only its own body's wheels";
         EXPECT_EQ(all > own, c.trailer) << c.prefab << ": a trailer brings wheels of its own";
         EXPECT_EQ(grounded, all) << c.prefab;
         engine::Transform* holder = object->transform->Find("Bed/CargoHolder");
