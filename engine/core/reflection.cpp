@@ -20,6 +20,13 @@ void LoadContext::Error(std::string_view field, std::string_view message) {
     _errors.push_back(std::move(text));
 }
 
+std::string FieldProblems::Text() const {
+    std::string text;
+    for (const Problem& problem : _problems)
+        text += (text.empty() ? "" : "; ") + problem.message;
+    return text;
+}
+
 void LoadContext::AddFixup(std::string_view field, std::string targetId, Fixup apply) {
     _fixups.push_back(PendingFixup{file, objectPath, typeName, std::string(field),
                                    std::move(targetId), idScope, std::move(apply)});
@@ -190,7 +197,16 @@ void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
         }
         field->load(self, it.value(), c);
     }
+    FieldProblems problems;
+    CheckFields(type, self, problems);
+    for (const FieldProblems::Problem& problem : problems.All())
+        c.Error(problem.field, problem.message);
     c.typeName = savedType;
+}
+
+void CheckFields(const TypeInfo& type, const void* self, FieldProblems& problems) {
+    for (const FieldCheck& check : type.checks)
+        check(self, problems);
 }
 
 Json DumpFields(const TypeInfo& type, const void* self) {

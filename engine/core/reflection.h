@@ -14,6 +14,14 @@
 //   CQ_REGISTER_COMPONENT(Crane)   // in crane.cpp: makes "Crane" loadable by name
 //
 // New field types plug in through a `FieldCodec<T>` specialisation (see the bottom).
+//
+// Values that load but make no sense (a zero radius, a negative duration) are caught by a
+// check the type lists beside its fields; the scene loader runs it once the fields are
+// loaded and reports each problem with file, object and field:
+//   r.Field("radius", &Wheel::radius).Check([](const Wheel& w, engine::FieldProblems& p) {
+//       if (!(w.radius > 0))
+//           p.Add("radius", engine::Format("radius {0} must be above zero", w.radius));
+//   });
 #pragma once
 
 #include <array>
@@ -91,6 +99,25 @@ class CloneContext {
     std::unordered_map<const Object*, Object*> _map;
 };
 
+// What a type's checks found wrong in its values: each problem names its field.
+class FieldProblems {
+  public:
+    struct Problem {
+        std::string field;
+        std::string message;
+    };
+    void Add(std::string field, std::string message) {
+        _problems.push_back({std::move(field), std::move(message)});
+    }
+    bool Empty() const { return _problems.empty(); }
+    const std::vector<Problem>& All() const { return _problems; }
+    // The messages joined by "; ", for one log line.
+    std::string Text() const;
+
+  private:
+    std::vector<Problem> _problems;
+};
+
 // ---------------------------------------------------------------------------------------
 // Type information
 
@@ -117,10 +144,13 @@ enum CallbackBits : uint32_t {
     kCallsLateUpdate = 1 << 2,
 };
 
+using FieldCheck = std::function<void(const void* self, FieldProblems& problems)>;
+
 struct TypeInfo {
     std::string name;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<FieldCheck> checks;  // run on loaded values; see Reflector::Check
     bool isComponent = false;
     bool isAbstract = false;
     uint32_t callbacks = 0;
@@ -365,7 +395,11 @@ struct FieldCodec<std::array<T, N>> {
     }
 };
 
+// Runs every check of TYPE on SELF.
+void CheckFields(const TypeInfo& type, const void* self, FieldProblems& problems);
+
 // Load every listed field of a reflected record from a JSON object; unknown keys are errors.
+// The type's checks then run on the result and report as load errors.
 void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
                 std::string_view fieldPrefix);
 Json DumpFields(const TypeInfo& type, const void* self);
@@ -443,7 +477,16 @@ class Reflector {
         return *this;
     }
 
-    // Takes over the fields and methods of a reflected base type.
+    // A check of values that load but cannot work (ranges, fields that depend on each
+    // other). CHECK adds a problem per bad field; it also runs for the type's subclasses.
+    Reflector& Check(void (*check)(const T& self, FieldProblems& problems)) {
+        _info.checks.push_back([check](const void* self, FieldProblems& problems) {
+            check(*static_cast<const T*>(self), problems);
+        });
+        return *this;
+    }
+
+    // Takes over the fields, methods and checks of a reflected base type.
     template <class Base>
     Reflector& Inherit() {
         static_assert(std::is_base_of_v<Base, T>);
@@ -468,6 +511,11 @@ class Reflector {
                            [call = method.call](void* self, const MethodArg& arg) {
                                call(static_cast<Base*>(static_cast<T*>(self)), arg);
                            }});
+        }
+        for (const FieldCheck& check : base.checks) {
+            _info.checks.push_back([check](const void* self, FieldProblems& problems) {
+                check(static_cast<const Base*>(static_cast<const T*>(self)), problems);
+            });
         }
         return *this;
     }

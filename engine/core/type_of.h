@@ -23,6 +23,26 @@ constexpr uint32_t CallbacksOf() {
     return bits;
 }
 
+// Behaviours carry their switch as the field "enabled", so scene data can author a behaviour
+// that starts switched off, Instantiate copies it and dumps show it. Set while its object is
+// not active yet (loading, copying), it only records the switch; no callback runs.
+template <class T>
+void AddEnabledField(TypeInfo& type) {
+    if (type.FindField("enabled") != nullptr)
+        return;  // taken over from a reflected base behaviour
+    type.fields.push_back(
+        FieldInfo{"enabled",
+                  [](void* self, const Json& j, LoadContext& c) {
+                      bool enabled = static_cast<T*>(self)->IsEnabled();
+                      FieldCodec<bool>::Load(enabled, j, c, "enabled");
+                      static_cast<T*>(self)->SetEnabled(enabled);
+                  },
+                  [](const void* self) { return Json(static_cast<const T*>(self)->IsEnabled()); },
+                  [](void* self, const void* source, CloneContext&) {
+                      static_cast<T*>(self)->SetEnabled(static_cast<const T*>(source)->IsEnabled());
+                  }});
+}
+
 template <class T>
 const TypeInfo& TypeOf() {
     static const TypeInfo info = [] {
@@ -46,6 +66,8 @@ const TypeInfo& TypeOf() {
             Reflector<T> reflector(type);
             T::Reflect(reflector);
         }
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            AddEnabledField<T>(type);
         return type;
     }();
     return info;

@@ -26,7 +26,8 @@ Json DumpObject(const GameObject& object) {
                          ? DumpFields(type, type.constSelfOf(component.get()))
                          : Json::object();
         entry["type"] = type.name;
-        entry["enabled"] = component->IsActiveAndEnabled();
+        // Behaviours dump their own switch as "enabled"; this says whether it runs now.
+        entry["activeAndEnabled"] = component->IsActiveAndEnabled();
         components.push_back(std::move(entry));
     }
     out["components"] = std::move(components);

@@ -19,8 +19,12 @@ class MeshCollider : public Collider {
         r.Inherit<Collider>()
             .Field("convex", &MeshCollider::convex)
             .Field("vertices", &MeshCollider::vertices)
-            .Field("triangles", &MeshCollider::triangles);
+            .Field("triangles", &MeshCollider::triangles)
+            .Check(&MeshCollider::Validate);
     }
+    // Scene data checks: a hull needs three points, a triangle mesh whole triangles over
+    // its own vertices. An empty mesh is allowed (filled in later by code).
+    static void Validate(const MeshCollider& mesh, FieldProblems& problems);
 
   protected:
     Geometry GetGeometry() const override;

@@ -10,8 +10,9 @@ class BoxCollider : public Collider {
     glm::vec3 size{1.0f};  // full extents
 
     static void Reflect(Reflector<BoxCollider>& r) {
-        r.Inherit<Collider>().Field("size", &BoxCollider::size);
+        r.Inherit<Collider>().Field("size", &BoxCollider::size).Check(&BoxCollider::Validate);
     }
+    static void Validate(const BoxCollider& box, FieldProblems& problems);
 
   protected:
     Geometry GetGeometry() const override;
@@ -22,8 +23,11 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     static void Reflect(Reflector<SphereCollider>& r) {
-        r.Inherit<Collider>().Field("radius", &SphereCollider::radius);
+        r.Inherit<Collider>()
+            .Field("radius", &SphereCollider::radius)
+            .Check(&SphereCollider::Validate);
     }
+    static void Validate(const SphereCollider& sphere, FieldProblems& problems);
 
   protected:
     Geometry GetGeometry() const override;
@@ -39,8 +43,10 @@ class CapsuleCollider : public Collider {
         r.Inherit<Collider>()
             .Field("radius", &CapsuleCollider::radius)
             .Field("height", &CapsuleCollider::height)
-            .Field("direction", &CapsuleCollider::direction);
+            .Field("direction", &CapsuleCollider::direction)
+            .Check(&CapsuleCollider::Validate);
     }
+    static void Validate(const CapsuleCollider& capsule, FieldProblems& problems);
 
   protected:
     Geometry GetGeometry() const override;

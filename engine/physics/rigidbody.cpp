@@ -25,6 +25,18 @@ bool ValidMass(float mass) {
 
 }  // namespace
 
+void Rigidbody::Validate(const Rigidbody& body, FieldProblems& problems) {
+    if (!body.isKinematic && !ValidMass(body.mass)) {
+        problems.Add("mass", Format("mass {0} must be above zero for a body that is not "
+                                    "kinematic (give its weight in kg, or set isKinematic)",
+                                    body.mass));
+    }
+    if (!(body.drag >= 0) || !std::isfinite(body.drag))
+        problems.Add("drag", Format("drag {0} cannot be negative", body.drag));
+    if (!(body.angularDrag >= 0) || !std::isfinite(body.angularDrag))
+        problems.Add("angularDrag", Format("angularDrag {0} cannot be negative", body.angularDrag));
+}
+
 void Rigidbody::Awake() {
     _module = &GetEngine().GetOrAddModule<PhysicsModule>();
 }

@@ -106,8 +106,11 @@ class Rigidbody : public Component {
             .Field("isKinematic", &Rigidbody::isKinematic)
             .Field("constraints", &Rigidbody::constraints)
             .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass)
-            .Field("centerOfMass", &Rigidbody::centerOfMass);
+            .Field("centerOfMass", &Rigidbody::centerOfMass)
+            .Check(&Rigidbody::Validate);
     }
+    // Scene data checks: a mass that cannot move a body, negative drag.
+    static void Validate(const Rigidbody& body, FieldProblems& problems);
 
   private:
     friend class PhysicsModule;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera_brain.h"
 
@@ -89,7 +90,29 @@ void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
         .Field("aimDamping", &VirtualCamera::aimDamping)
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
         .Field("noiseAmplitude", &VirtualCamera::noiseAmplitude)
-        .Field("noiseFrequency", &VirtualCamera::noiseFrequency);
+        .Field("noiseFrequency", &VirtualCamera::noiseFrequency)
+        .Check([](const VirtualCamera& camera, FieldProblems& problems) {
+            if (!(camera.fieldOfView > 0 && camera.fieldOfView < 180)) {
+                problems.Add("fieldOfView", Format("fieldOfView {0} must be between 0 and 180 "
+                                                   "degrees",
+                                                   camera.fieldOfView));
+            }
+            const glm::vec3 d = camera.positionDamping;
+            if (!(d.x >= 0 && d.y >= 0 && d.z >= 0)) {
+                problems.Add(
+                    "positionDamping",
+                    Format("positionDamping ({0}, {1}, {2}) cannot be negative", d.x, d.y, d.z));
+            }
+            if (!(camera.aimDamping >= 0)) {
+                problems.Add("aimDamping",
+                             Format("aimDamping {0} cannot be negative", camera.aimDamping));
+            }
+            if (!(camera.noiseAmplitude >= 0) || !(camera.noiseFrequency >= 0)) {
+                problems.Add("noiseAmplitude",
+                             Format("noise amplitude {0} and frequency {1} cannot be negative",
+                                    camera.noiseAmplitude, camera.noiseFrequency));
+            }
+        });
 }
 
 void VirtualCamera::OnEnable() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 namespace {
@@ -25,28 +26,39 @@ bool Finite(float v) {
 
 }  // namespace
 
-std::string RopeSolver::Validate(const RopeSettings& s) {
+void RopeSolver::Check(const RopeSettings& s, FieldProblems& problems) {
     if (!Finite(s.restLength) || s.restLength <= 0) {
-        return Format("rest length is {0}; a rope needs a positive length in metres", s.restLength);
+        problems.Add("restLength", Format("rest length is {0}; a rope needs a positive length in "
+                                          "metres",
+                                          s.restLength));
     }
     if (!Finite(s.resolution) || s.resolution <= 0) {
-        return Format("resolution is {0}; give the segment length in metres (for example 0.25)",
-                      s.resolution);
+        problems.Add("resolution", Format("resolution is {0}; give the segment length in metres "
+                                          "(for example 0.25)",
+                                          s.resolution));
     }
     if (s.maxParticles < 2) {
-        return Format("maxParticles is {0}; a rope needs at least 2 particles", s.maxParticles);
+        problems.Add("maxParticles", Format("maxParticles is {0}; a rope needs at least 2 "
+                                            "particles",
+                                            s.maxParticles));
     }
-    if (s.iterations < 1) {
-        return Format("iterations is {0}; use at least 1", s.iterations);
-    }
+    if (s.iterations < 1)
+        problems.Add("iterations", Format("iterations is {0}; use at least 1", s.iterations));
     if (!Finite(s.damping) || s.damping < 0 || s.damping > 1) {
-        return Format("damping is {0}; use a fraction between 0 and 1", s.damping);
+        problems.Add("damping",
+                     Format("damping is {0}; use a fraction between 0 and 1", s.damping));
     }
     if (!Finite(s.tearResistanceMultiplier) || s.tearResistanceMultiplier <= 0) {
-        return Format("tearResistanceMultiplier is {0}; use a positive value",
-                      s.tearResistanceMultiplier);
+        problems.Add("tearResistanceMultiplier",
+                     Format("tearResistanceMultiplier is {0}; use a positive value",
+                            s.tearResistanceMultiplier));
     }
-    return {};
+}
+
+std::string RopeSolver::Validate(const RopeSettings& s) {
+    FieldProblems problems;
+    Check(s, problems);
+    return problems.Empty() ? std::string() : problems.All().front().message;
 }
 
 void RopeSolver::Build(const RopeSettings& settings, glm::vec3 start, glm::vec3 direction) {

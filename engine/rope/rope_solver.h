@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class FieldProblems;
+
 enum class RopeEnd { Start, End };
 
 // Authoring values of one rope. Units: metres, seconds.
@@ -36,6 +38,8 @@ class RopeSolver {
   public:
     // Checks settings a designer can get wrong. Returns an empty text when they are usable.
     static std::string Validate(const RopeSettings& settings);
+    // Every such problem, each under its setting's name (VerletRope's fields share them).
+    static void Check(const RopeSettings& settings, FieldProblems& problems);
 
     // Lays the rope out in a straight line from `start` along `direction` (any length;
     // straight down when zero). Settings must have passed Validate.

@@ -26,14 +26,17 @@ void VerletRope::Reflect(Reflector<VerletRope>& r) {
         .Field("endAttachment", &VerletRope::endAttachment)
         .Field("endOffset", &VerletRope::endOffset)
         .Field("tearingEnabled", &VerletRope::tearingEnabled)
-        .Field("tearResistanceMultiplier", &VerletRope::tearResistanceMultiplier);
+        .Field("tearResistanceMultiplier", &VerletRope::tearResistanceMultiplier)
+        .Check([](const VerletRope& rope, FieldProblems& problems) {
+            RopeSolver::Check(rope.Settings(), problems);
+        });
 }
 
 void VerletRope::Awake() {
     Build();
 }
 
-void VerletRope::Build() {
+RopeSettings VerletRope::Settings() const {
     RopeSettings settings;
     settings.restLength = restLength;
     settings.resolution = resolution;
@@ -44,6 +47,11 @@ void VerletRope::Build() {
     settings.cursorEnd = cursorEnd;
     settings.tearingEnabled = tearingEnabled;
     settings.tearResistanceMultiplier = tearResistanceMultiplier;
+    return settings;
+}
+
+void VerletRope::Build() {
+    const RopeSettings settings = Settings();
     const std::string problem = RopeSolver::Validate(settings);
     if (!problem.empty()) {
         Debug::LogError(Format("VerletRope on '{0}': {1}; the rope is not simulated",

@@ -72,6 +72,7 @@ class VerletRope : public Behaviour {
     static void Reflect(Reflector<VerletRope>& r);
 
   private:
+    RopeSettings Settings() const;
     Transform* Attachment(RopeEnd end) const;
     glm::vec3 AnchorPoint(RopeEnd end) const;
     void HoldLinkedBody(RopeEnd end);

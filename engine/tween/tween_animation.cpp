@@ -40,22 +40,29 @@ void TweenAnimation::Reflect(Reflector<TweenAnimation>& r) {
         .Method("Restart", &TweenAnimation::Restart)
         .Method("Kill", &TweenAnimation::Kill)
         .Method("PlayById", &TweenAnimation::PlayById)
-        .Method("RestartById", &TweenAnimation::RestartById);
+        .Method("RestartById", &TweenAnimation::RestartById)
+        .Check(&TweenAnimation::Validate);
 }
 
-// Checks the values scene data can get wrong, naming the object and the animation; the
-// same problem is reported once, not at every play.
-bool TweenAnimation::Valid() {
-    std::string problem;
-    if (!std::isfinite(duration) || duration < 0) {
-        problem = Format("duration {0} is not 0 or more seconds", duration);
-    } else if (!std::isfinite(delay) || delay < 0) {
-        problem = Format("delay {0} is not 0 or more seconds", delay);
-    } else if (loops < kInfiniteLoops) {
-        problem = Format("loops {0} is neither a count nor -1 (endless)", loops);
-    } else if (ease == Ease::Curve && !easeCurve.Validate().empty()) {
-        problem = "ease is Curve but easeCurve is not usable: " + easeCurve.Validate();
+void TweenAnimation::Validate(const TweenAnimation& a, FieldProblems& problems) {
+    if (!std::isfinite(a.duration) || a.duration < 0)
+        problems.Add("duration", Format("duration {0} is not 0 or more seconds", a.duration));
+    if (!std::isfinite(a.delay) || a.delay < 0)
+        problems.Add("delay", Format("delay {0} is not 0 or more seconds", a.delay));
+    if (a.loops < kInfiniteLoops) {
+        problems.Add("loops", Format("loops {0} is neither a count nor -1 (endless)", a.loops));
     }
+    if (a.ease == Ease::Curve && !a.easeCurve.Validate().empty()) {
+        problems.Add("easeCurve",
+                     "ease is Curve but easeCurve is not usable: " + a.easeCurve.Validate());
+    }
+}
+
+// Names the object and the animation; the same problem is reported once, not at every play.
+bool TweenAnimation::Valid() {
+    FieldProblems problems;
+    Validate(*this, problems);
+    const std::string problem = problems.Empty() ? std::string() : problems.All().front().message;
     if (problem.empty()) {
         _reported.clear();
         return true;

@@ -101,6 +101,9 @@ class TweenAnimation : public Behaviour {
     static bool RestartOn(GameObject* object, std::string_view animationId);
 
     static void Reflect(Reflector<TweenAnimation>& r);
+    // The values scene data can get wrong (checked at load, and again on wake for
+    // animations made in code).
+    static void Validate(const TweenAnimation& animation, FieldProblems& problems);
 
   private:
     Transform* Target() const;

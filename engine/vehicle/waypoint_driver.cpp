@@ -25,7 +25,28 @@ float SignedAngle(glm::vec3 a, glm::vec3 b) {
     return glm::degrees(std::atan2(cross, dot));
 }
 
+void CheckAbove(const char* field, float value, float least, FieldProblems& problems) {
+    if (!(value > least) || !std::isfinite(value))
+        problems.Add(field, Format("{0} {1} must be above {2}", field, value, least));
+}
+
 }  // namespace
+
+void WaypointDriver::Validate(const WaypointDriver& d, FieldProblems& problems) {
+    CheckAbove("targetSpeed", d.targetSpeed, 0, problems);
+    CheckAbove("reachDistance", d.reachDistance, 0, problems);
+    CheckAbove("braking", d.braking, 0, problems);
+    if (!(d.lookAheadTime >= 0) || !std::isfinite(d.lookAheadTime))
+        problems.Add("lookAheadTime",
+                     Format("lookAheadTime {0} cannot be negative", d.lookAheadTime));
+    if (!(d.minLookAhead >= 0) || !std::isfinite(d.minLookAhead))
+        problems.Add("minLookAhead", Format("minLookAhead {0} cannot be negative", d.minLookAhead));
+    if (!(d.cornerSpeedFactor > 0 && d.cornerSpeedFactor <= 1)) {
+        problems.Add(
+            "cornerSpeedFactor",
+            Format("cornerSpeedFactor {0} must be above 0 and at most 1", d.cornerSpeedFactor));
+    }
+}
 
 void WaypointDriver::Awake() {
     _vehicle = GetComponent<VehicleController>();

@@ -49,8 +49,10 @@ class WaypointDriver : public Behaviour {
             .Field("reachDistance", &WaypointDriver::reachDistance)
             .Field("braking", &WaypointDriver::braking)
             .Field("cornerSpeedFactor", &WaypointDriver::cornerSpeedFactor)
-            .Field("loop", &WaypointDriver::loop);
+            .Field("loop", &WaypointDriver::loop)
+            .Check(&WaypointDriver::Validate);
     }
+    static void Validate(const WaypointDriver& driver, FieldProblems& problems);
 
   private:
     void CollectPoints();

@@ -82,7 +82,10 @@ class WheelCollider : public Behaviour {
             .Field("wheelModel", &WheelCollider::wheelModel)
             .Field("motorTorque", &WheelCollider::motorTorque)
             .Field("brakeTorque", &WheelCollider::brakeTorque)
-            .Field("steerAngle", &WheelCollider::steerAngle);
+            .Field("steerAngle", &WheelCollider::steerAngle)
+            .Check([](const WheelCollider& wheel, FieldProblems& problems) {
+                wheel.Settings().Check(problems);
+            });
     }
 
   private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/format.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 namespace {
@@ -17,33 +18,41 @@ bool NotNegative(float v) {
 
 }  // namespace
 
-bool WheelSettings::Validate(std::string* error) const {
-    auto fail = [error](std::string text) {
-        if (error != nullptr)
-            *error = std::move(text);
-        return false;
-    };
+void WheelSettings::Check(FieldProblems& problems) const {
     if (!Positive(radius))
-        return fail(Format("wheel radius {0} must be above zero", radius));
+        problems.Add("radius", Format("wheel radius {0} must be above zero", radius));
     if (!Positive(suspensionRestLength)) {
-        return fail(Format("suspension rest length {0} must be above zero", suspensionRestLength));
+        problems.Add("suspensionRestLength",
+                     Format("suspension rest length {0} must be above zero", suspensionRestLength));
     }
     if (!NotNegative(suspensionTravel)) {
-        return fail(Format("suspension travel {0} cannot be negative", suspensionTravel));
+        problems.Add("suspensionTravel",
+                     Format("suspension travel {0} cannot be negative", suspensionTravel));
     }
     if (!Positive(suspensionStiffness)) {
-        return fail(Format("suspension stiffness {0} must be above zero", suspensionStiffness));
+        problems.Add("suspensionStiffness",
+                     Format("suspension stiffness {0} must be above zero", suspensionStiffness));
     }
     if (!NotNegative(suspensionDamping)) {
-        return fail(Format("suspension damping {0} cannot be negative", suspensionDamping));
+        problems.Add("suspensionDamping",
+                     Format("suspension damping {0} cannot be negative", suspensionDamping));
     }
-    if (!NotNegative(frictionSlip)) {
-        return fail(Format("friction slip {0} cannot be negative", frictionSlip));
-    }
+    if (!NotNegative(frictionSlip))
+        problems.Add("frictionSlip", Format("friction slip {0} cannot be negative", frictionSlip));
     if (!NotNegative(rollInfluence)) {
-        return fail(Format("roll influence {0} cannot be negative", rollInfluence));
+        problems.Add("rollInfluence",
+                     Format("roll influence {0} cannot be negative", rollInfluence));
     }
-    return true;
+}
+
+bool WheelSettings::Validate(std::string* error) const {
+    FieldProblems problems;
+    Check(problems);
+    if (problems.Empty())
+        return true;
+    if (error != nullptr)
+        *error = problems.All().front().message;
+    return false;
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class FieldProblems;
+
 struct WheelSettings {
     float radius = 0.5f;  // m
     float suspensionRestLength =
@@ -27,6 +29,8 @@ struct WheelSettings {
 
     // Returns false with a one-line reason when the wheel cannot be simulated.
     bool Validate(std::string* error) const;
+    // Every reason, each under its field's name (the WheelCollider's fields share them).
+    void Check(FieldProblems& problems) const;
 };
 
 struct WheelState {

@@ -108,14 +108,22 @@ TEST_F(TweenAnimationTest, UnknownEaseNameIsALoadErrorNamingTheField) {
     EXPECT_TRUE(log.ContainsError("InOutBack"));  // lists the names it knows
 }
 
-TEST_F(TweenAnimationTest, BadTimingIsReportedOnceAndDoesNotPlay) {
-    assets.Write("scenes/bad.json", R"({"objects": [{"id": "x", "name": "X", "components": [
-        {"type": "TweenAnimation", "id": "dropRot", "duration": -1}]}]})");
+// Scene data with bad timing is refused by the loader (tests/engine/data); an animation
+// set up in code is checked when it wakes.
+TEST_F(TweenAnimationTest, BadTimingFromCodeIsReportedOnceAndDoesNotPlay) {
+    Scene& scene = engine->scenes.CreateScene("code");
+    GameObject* object = engine->CreateGameObject("X", scene);
+    object->SetActive(false);
+    auto* animation = object->AddComponent<TweenAnimation>();
+    animation->id = "dropRot";
+    animation->duration = -1;
     LogCapture log;
-    engine->scenes.LoadScene("bad");
-    engine->Step();
+    object->SetActive(true);
+    engine->Step(3);
+    animation->Play();
     EXPECT_EQ(log.Count("\"dropRot\" on 'X': duration -1"), 1);
-    EXPECT_FALSE(engine->Find("X")->GetComponent<TweenAnimation>()->IsPlaying());
+    EXPECT_FALSE(animation->IsPlaying());
+    EXPECT_EQ(object->transform->LocalPosition(), glm::vec3(0));
 }
 
 }  // namespace
