@@ -325,22 +325,48 @@ std::string PrefsFile() {
     return (std::filesystem::temp_directory_path() / "cq_bench_prefs.db").string();
 }
 
+// The scene of a run: the first in build order (the main yard) or the showcase.
+std::vector<std::string> SceneArgs(int64_t which) {
+    if (which == 0)
+        return {};
+    return {"--scene", "showcase"};
+}
+
+const char* SceneLabel(int64_t which) {
+    return which == 0 ? "main" : "showcase";
+}
+
 // Process start to the first presented frame of a window (SDL's offscreen driver stands in
-// for a display), measured to the process's exit after that one frame.
+// for a display), measured to the process's exit after that one frame. The figure is the
+// median of the runs: another program starting on the machine can slow any one of them.
 void BM_StartToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ChildRun run;
+    std::vector<double> seconds;
     for (auto _ : state) {
-        run = RunChild({"--frames", "1", "--prefs", PrefsFile()});
+        std::vector<std::string> args = {"--frames", "1", "--prefs", PrefsFile()};
+        for (const std::string& a : SceneArgs(state.range(0)))
+            args.push_back(a);
+        run = RunChild(args);
         state.SetIterationTime(run.seconds);
+        seconds.push_back(run.seconds);
     }
     if (run.status != 0)
         state.SkipWithError("cranequay did not run cleanly");
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1000;
     state.counters["peak_rss_MB"] = run.peakKb / 1024.0;
+    state.SetLabel(SceneLabel(state.range(0)));
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
-// Peak resident memory of a windowed and a headless run of 120 frames.
+// Peak resident memory of a windowed and a headless run of 120 frames, of the main yard
+// and of the showcase.
 void BM_ResidentMemory(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool headless = state.range(0) != 0;
@@ -349,17 +375,18 @@ void BM_ResidentMemory(benchmark::State& state) {
         std::vector<std::string> args = {"--frames", "120", "--prefs", PrefsFile()};
         if (headless)
             args.insert(args.begin(), "--headless");
+        for (const std::string& a : SceneArgs(state.range(1)))
+            args.push_back(a);
         run = RunChild(args);
         state.SetIterationTime(run.seconds);
     }
     if (run.status != 0)
         state.SkipWithError("cranequay did not run cleanly");
     state.counters["peak_rss_MB"] = run.peakKb / 1024.0;
-    state.SetLabel(headless ? "headless" : "windowed");
+    state.SetLabel(std::string(headless ? "headless " : "windowed ") + SceneLabel(state.range(1)));
 }
 BENCHMARK(BM_ResidentMemory)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

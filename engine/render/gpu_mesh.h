@@ -34,6 +34,11 @@ class GpuMesh {
     GLsizei IndexCount() const { return _indexCount; }
     const Bounds& LocalBounds() const { return _bounds; }
     bool IsValid() const { return _vao != 0 && _indexCount > 0; }
+    // A closed surface (a solid): the faces turned towards the light are the nearest to
+    // it, so the shadow map needs only those (half the drawing). Open meshes (planes,
+    // meshes from files) cast from both sides.
+    bool IsClosed() const { return _closed; }
+    void SetClosed(bool closed) { _closed = closed; }
 
   private:
     void Release();
@@ -43,6 +48,7 @@ class GpuMesh {
     GLuint _indexBuffer = 0;
     GLsizei _indexCount = 0;
     Bounds _bounds;
+    bool _closed = false;
     unsigned _generation = 0;  // the GL context the buffers belong to
 };
 

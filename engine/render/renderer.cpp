@@ -281,6 +281,7 @@ const GpuMesh& Renderer::ShapeMesh(MeshShape shape, const ShapeParams& params) {
     auto it = _shapes.find(key);
     if (it == _shapes.end()) {
         it = _shapes.emplace(key, std::make_unique<GpuMesh>(BuildShape(shape, params))).first;
+        it->second->SetClosed(shape != MeshShape::Plane);
     }
     return *it->second;
 }
@@ -430,16 +431,28 @@ void Renderer::DrawShadows(const DrawList& list) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    _cullState = 0;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     const auto& meshes = list.Meshes();
+    auto culled = [&](const Item& item) {
+        const MeshDraw& d = meshes[item.index];
+        return d.mesh->IsClosed() && !d.material->doubleSided;
+    };
+    int cullState = -1;
     for (size_t i = 0; i < _casters.size();) {
         const GpuMesh* mesh = meshes[_casters[i].index].mesh;
+        const bool cull = culled(_casters[i]);
         size_t j = i + 1;
-        while (j < _casters.size() && meshes[_casters[j].index].mesh == mesh)
+        while (j < _casters.size() && meshes[_casters[j].index].mesh == mesh &&
+               culled(_casters[j]) == cull)
             ++j;
+        if (static_cast<int>(cull) != cullState) {
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+            cullState = cull;
+        }
         glBindVertexArray(mesh->VertexArray());
         BindInstances(_casters[i].instance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
@@ -448,6 +461,8 @@ void Renderer::DrawShadows(const DrawList& list) {
         i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    _cullState = 0;
     _boundProgram = nullptr;
 }
 
@@ -623,7 +638,11 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
         });
         _casters.erase(last, _casters.end());
         std::sort(_casters.begin(), _casters.end(), [&](const Item& a, const Item& b) {
-            return meshes[a.index].mesh < meshes[b.index].mesh;
+            const MeshDraw& da = meshes[a.index];
+            const MeshDraw& db = meshes[b.index];
+            if (da.mesh != db.mesh)
+                return da.mesh < db.mesh;
+            return da.material->doubleSided < db.material->doubleSided;
         });
         shadowsOn = !_casters.empty();
     }
