@@ -52,6 +52,7 @@ struct Material {
     glm::vec2 textureScale{1, 1};    // tiling of the texture coordinates
     glm::vec4 emission{0, 0, 0, 0};  // added light: rgb colour, a unused (lights, screens)
     bool transparent = false;        // alpha blended, drawn after opaque surfaces
+    bool additive = false;           // transparent surfaces add their light (sparks, glows)
     bool doubleSided = false;        // no back-face culling (flags, thin panels)
     bool receiveShadows = true;
     float smoothness = 0.2f;  // 0 = matte, 1 = a tight highlight

@@ -16,6 +16,7 @@ void Material::Reflect(Reflector<Material>& r) {
         .Field("textureScale", &Material::textureScale)
         .Field("emission", &Material::emission)
         .Field("transparent", &Material::transparent)
+        .Field("additive", &Material::additive)
         .Field("doubleSided", &Material::doubleSided)
         .Field("receiveShadows", &Material::receiveShadows)
         .Field("smoothness", &Material::smoothness)

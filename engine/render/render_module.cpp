@@ -12,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
@@ -184,6 +185,12 @@ void RenderModule::Register(SpriteRenderer& renderer) {
 void RenderModule::Unregister(SpriteRenderer& renderer) {
     Remove(_sprites, &renderer);
 }
+void RenderModule::Register(ParticleSystem& particles) {
+    Add(_particles, &particles);
+}
+void RenderModule::Unregister(ParticleSystem& particles) {
+    Remove(_particles, &particles);
+}
 void RenderModule::Register(Light& light) {
     Add(_lights, &light);
 }
@@ -258,6 +265,10 @@ void RenderModule::BuildDrawList(const Camera& camera, const CameraView& view) {
         if (camera.DrawsLayer(sprite->gameObject->Layer())) {
             sprite->AppendGeometry(rotation, _drawList);
         }
+    }
+    for (ParticleSystem* particles : _particles) {
+        if (camera.DrawsLayer(particles->gameObject->Layer()))
+            particles->AppendGeometry(rotation, eye, _drawList);
     }
 }
 

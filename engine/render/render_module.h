@@ -1,8 +1,8 @@
 // RenderModule: the engine's drawing service. Renderer components (cameras, mesh, line
-// and sprite renderers, lights, render settings) register with it while they are enabled;
-// in the frame's render hook it turns them into plain draw lists per camera and hands
-// them to the GL renderer, then draws the 2D overlays (the UI) on top. It also owns the
-// render asset caches and carries out screenshot requests.
+// and sprite renderers, particle systems, lights, render settings) register with it while
+// they are enabled; in the frame's render hook it turns them into plain draw lists per
+// camera and hands them to the GL renderer, then draws the 2D overlays (the UI) on top.
+// It also owns the render asset caches and carries out screenshot requests.
 //
 // Headless runs have the module with no renderer: components still register, cameras
 // still project, sprites still have sizes; nothing is drawn. The platform backend starts
@@ -27,6 +27,7 @@ class Camera;
 class MeshRenderer;
 class LineRenderer;
 class SpriteRenderer;
+class ParticleSystem;
 class Light;
 class RenderSettings;
 class UiOverlay;
@@ -102,6 +103,8 @@ class RenderModule final : public EngineModule {
     void Unregister(LineRenderer& renderer);
     void Register(SpriteRenderer& renderer);
     void Unregister(SpriteRenderer& renderer);
+    void Register(ParticleSystem& particles);
+    void Unregister(ParticleSystem& particles);
     void Register(Light& light);
     void Unregister(Light& light);
     void Register(RenderSettings& settings);
@@ -129,6 +132,7 @@ class RenderModule final : public EngineModule {
     std::vector<MeshRenderer*> _meshes;
     std::vector<LineRenderer*> _lines;
     std::vector<SpriteRenderer*> _sprites;
+    std::vector<ParticleSystem*> _particles;
     std::vector<Light*> _lights;
     std::vector<RenderSettings*> _settings;
     Environment _defaultSettings;

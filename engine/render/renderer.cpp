@@ -395,6 +395,15 @@ void Renderer::BindMaterial(const WorldProgram& p, Material& material, bool shad
         }
         _cullState = cull;
     }
+    if (material.transparent && material.additive != _additiveBlend) {
+        if (material.additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        }
+        _additiveBlend = material.additive;
+    }
 }
 
 void Renderer::DrawSky(const CameraView& view, const Environment& env) {
@@ -742,6 +751,7 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _additiveBlend = false;
     glDepthMask(GL_FALSE);
     DrawItems(_transparent, list, view, lights, environment, shadowsOn);
     glDepthMask(GL_TRUE);

@@ -166,6 +166,7 @@ class Renderer {
     const Material* _boundMaterial = nullptr;
     const WorldProgram* _boundProgram = nullptr;
     int _cullState = -1;
+    bool _additiveBlend = false;  // the blend function in force in the transparent pass
 };
 
 }  // namespace engine
