@@ -28,9 +28,10 @@ std::string RangeText(const ParticleRange& r) {
     return r.min == r.max ? Format("{0}", r.min) : Format("[{0}, {1}]", r.min, r.max);
 }
 
-// Calls ADD(field, message) for every authored value that cannot work.
-template <class Add>
-void CheckSettings(const ParticleSystem& s, Add&& add) {
+}  // namespace
+
+void ParticleSystem::Validate(const ParticleSystem& s, FieldProblems& problems) {
+    auto add = [&](const char* field, const std::string& message) { problems.Add(field, message); };
     if (!(s.duration > 0))
         add("duration", Format("duration {0} must be above 0 seconds", s.duration));
     if (s.maxParticles < 1 || s.maxParticles > ParticleSystem::kMaxPoolSize) {
@@ -76,6 +77,8 @@ void CheckSettings(const ParticleSystem& s, Add&& add) {
         add("boxSize", "boxSize must not be negative");
 }
 
+namespace {
+
 float Pick(Random& random, const ParticleRange& range) {
     return range.min == range.max ? range.min : random.Range(range.min, range.max);
 }
@@ -110,6 +113,7 @@ void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
         .Field("sprite", &ParticleSystem::sprite)
         .Field("tint", &ParticleSystem::tint)
         .Field("blend", &ParticleSystem::blend)
+        .Check(&ParticleSystem::Validate)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Clear", &ParticleSystem::Clear)
@@ -118,13 +122,12 @@ void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
 
 void ParticleSystem::Awake() {
     _module = &GetEngine().GetOrAddModule<RenderModule>();
-    std::string problems;
-    CheckSettings(*this, [&](const char*, const std::string& message) {
-        problems += (problems.empty() ? "" : "; ") + message;
-    });
-    if (!problems.empty()) {
+    // Scene data was checked by the loader; this catches systems set up in code.
+    FieldProblems problems;
+    Validate(*this, problems);
+    if (!problems.Empty()) {
         Debug::LogError(Format("ParticleSystem on '{0}': {1}; it emits nothing until fixed",
-                               gameObject->Path(), problems));
+                               gameObject->Path(), problems.Text()));
         _valid = false;
         return;
     }
@@ -142,23 +145,33 @@ void ParticleSystem::ResolveLook() {
         _module->Assets().Resolve(material, GetEngine().GetResources(), nullptr,
                                   "ParticleSystem on '" + gameObject->Path() + "'");
     }
-    std::shared_ptr<Texture> texture = SoftParticleTexture();
-    if (!sprite.empty()) {
-        if (const UiSprite* s = _module->Assets().GetSprite(sprite)) {
-            // The sprite's texture lives in the asset caches, which outlive every object.
-            texture =
-                std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, RenderAssets::TextureOf(*s));
-            _spriteUv = s->uv;
-            if (texture == nullptr)
-                texture = Texture::White();
-        }
-    }
     _ownMaterial = Material::Make("particles " + gameObject->Name(), {1, 1, 1, 1}, Shading::Unlit);
-    _ownMaterial->texture = TextureRef(std::move(texture));
+    _ownMaterial->texture = TextureRef(SoftParticleTexture());
     _ownMaterial->transparent = true;
-    _ownMaterial->additive = blend == ParticleBlend::Additive;
     _ownMaterial->doubleSided = true;
     _ownMaterial->receiveShadows = false;
+    _lookSprite.clear();
+    _spriteUv = {0, 0, 1, 1};
+}
+
+void ParticleSystem::ApplySprite() {
+    // Resolved when first drawn (and again if it changes): the sprite catalogue's source
+    // is in place by then.
+    _lookSprite = sprite;
+    _spriteUv = {0, 0, 1, 1};
+    std::shared_ptr<Texture> texture = SoftParticleTexture();
+    if (std::shared_ptr<Texture> builtIn = BuiltInParticleTexture(sprite)) {
+        texture = std::move(builtIn);
+    } else if (!sprite.empty()) {
+        if (const UiSprite* s = _module->Assets().GetSprite(sprite)) {
+            // The sprite's texture lives in the asset caches, which outlive every object.
+            Texture* drawn = RenderAssets::TextureOf(*s);
+            texture = drawn != nullptr ? std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, drawn)
+                                       : Texture::White();
+            _spriteUv = s->uv;
+        }
+    }
+    _ownMaterial->texture = TextureRef(std::move(texture));
 }
 
 Material* ParticleSystem::DrawMaterial() const {
@@ -310,9 +323,12 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::AppendGeometry(const glm::quat& cameraRotation, glm::vec3 eye,
                                     DrawList& list) {
-    Material* drawWith = DrawMaterial();
-    if (_count == 0 || drawWith == nullptr)
+    if (_count == 0 || _ownMaterial == nullptr)
         return;
+    if (sprite != _lookSprite)
+        ApplySprite();
+    _ownMaterial->additive = blend == ParticleBlend::Additive;
+    Material* drawWith = DrawMaterial();
     const bool local = simulationSpace == ParticleSpace::Local;
     const glm::mat4& toWorld = transform->LocalToWorldMatrix();
     glm::vec3 forward = cameraRotation * glm::vec3(0, 0, 1);

@@ -76,7 +76,9 @@ class ParticleSystem : public Behaviour {
 
     // Look
     MaterialRef material;  // none: an unlit see-through material with the sprite below
-    std::string sprite;    // a catalogue sprite or PNG; none: a soft round puff
+    // "particle_soft" (the default round puff), "particle_square" (confetti), a
+    // catalogue sprite ("coin", "star_filled") or a PNG under the assets folder.
+    std::string sprite;
     glm::vec4 tint{1, 1, 1, 1};
     ParticleBlend blend = ParticleBlend::Alpha;
 
@@ -113,6 +115,10 @@ class ParticleSystem : public Behaviour {
     void LateUpdate() override;
 
     static void Reflect(Reflector<ParticleSystem>& r);
+    // Values that cannot work: negative lifetimes, rates or sizes, a pool of none or of
+    // more than kMaxPoolSize, bursts outside the cycle. The loader refuses scene data with
+    // them; a system made in code with them logs the problems when it wakes and stays empty.
+    static void Validate(const ParticleSystem& system, FieldProblems& problems);
 
   private:
     struct Particle {
@@ -129,6 +135,7 @@ class ParticleSystem : public Behaviour {
     void Emit(int count, glm::vec3 fromPosition, float spread);
     void EmitBurstsBetween(float from, float to);
     void ResolveLook();
+    void ApplySprite();
 
     RenderModule* _module = nullptr;
     std::vector<Particle> _pool;       // maxParticles, made once
@@ -143,6 +150,7 @@ class ParticleSystem : public Behaviour {
     bool _hasLastPosition = false;
     Random _random;
     std::shared_ptr<Material> _ownMaterial;
+    std::string _lookSprite;  // the sprite _ownMaterial shows
     glm::vec4 _spriteUv{0, 0, 1, 1};
     glm::vec3 _center{0};
 };

@@ -24,6 +24,30 @@ Bitmap MakeSoftDisc(int size) {
     return image;
 }
 
+Bitmap MakeSoftSquare(int size) {
+    Bitmap image(size, size, {255, 255, 255, 0});
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // One pixel of fall-off at the edges keeps a tumbling square from shimmering.
+            int edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+            uint8_t alpha = edge == 0 ? 96 : 255;
+            image.Set(x, y, {255, 255, 255, alpha});
+        }
+    }
+    return image;
+}
+
+std::shared_ptr<Texture> BuiltInParticleTexture(std::string_view name) {
+    if (name == "particle_soft")
+        return SoftParticleTexture();
+    if (name == "particle_square") {
+        static const std::shared_ptr<Texture> square =
+            Texture::FromBitmap(MakeSoftSquare(16), "particle square");
+        return square;
+    }
+    return nullptr;
+}
+
 const std::shared_ptr<Texture>& SoftParticleTexture() {
     static const std::shared_ptr<Texture> texture =
         Texture::FromBitmap(MakeSoftDisc(64), "particle soft disc");

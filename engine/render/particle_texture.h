@@ -1,8 +1,10 @@
-// The default look of a particle: a small white disc whose alpha falls off smoothly to
-// its rim, made in code so effects need no picture file.
+// The built-in particle pictures, made in code so effects need no picture file: the
+// default soft disc whose alpha falls off smoothly to its rim ("particle_soft") and a
+// small square with soft edges for confetti and paper ("particle_square").
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/render/texture.h"
 
@@ -11,7 +13,11 @@ namespace engine {
 // Made once and shared; its GL copy is uploaded on first use in each context.
 const std::shared_ptr<Texture>& SoftParticleTexture();
 
-// The picture itself (SIZE pixels square), for tests and tools.
+// The built-in texture called NAME, or null when NAME is not one.
+std::shared_ptr<Texture> BuiltInParticleTexture(std::string_view name);
+
+// The pictures themselves (SIZE pixels square), for tests and tools.
 Bitmap MakeSoftDisc(int size);
+Bitmap MakeSoftSquare(int size);
 
 }  // namespace engine

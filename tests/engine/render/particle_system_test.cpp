@@ -3,7 +3,10 @@
 // Stop and Clear, the seed, the simulation space, and bad values refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -218,15 +221,16 @@ struct BadCase {
 
 class ParticleBadData : public ParticleTest, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(ParticleBadData, IsRefusedWithOneClearMessageAndEmitsNothing) {
+TEST_P(ParticleBadData, IsRefusedByTheLoaderWithOneMessageNamingTheField) {
+    assets.Write("prefabs/bad.json", std::string(R"({"root": {"name": "Effect", "components": [
+                     {"type": "ParticleSystem", "rateOverTime": 10, )") +
+                                         GetParam().fields + "}]}}");
+    std::vector<std::string> errors = SceneBuilder::CheckPrefab(game, "bad");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(GetParam().fragment), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Effect"), std::string::npos) << errors[0];
     LogCapture log;
-    ParticleSystem* fx = Spawn(std::string(R"("rateOverTime": 10, )") + GetParam().fields);
-    ASSERT_NE(fx, nullptr);
-    game.Step(30);
-    EXPECT_FALSE(fx->IsValid());
-    EXPECT_EQ(fx->ParticleCount(), 0);
-    EXPECT_EQ(log.Count("ParticleSystem on 'Effect'"), 1);
-    EXPECT_TRUE(log.ContainsError(GetParam().fragment));
+    EXPECT_EQ(SceneBuilder::InstantiatePrefab(game, "bad"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,5 +245,63 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{R"("duration": 0)", "duration 0 must be above 0"},
                       BadCase{R"("bursts": [{"time": 5, "count": 3}])", "bursts[0].time 5"},
                       BadCase{R"("angle": 270)", "angle 270 must be 0 to 180"}));
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticleTest, ASystemMadeInCodeWithBadValuesSaysSoAndStaysEmpty) {
+    LogCapture log;
+    GameObject* object = game.CreateGameObject("Sparks");
+    object->SetActive(false);
+    auto* fx = object->AddComponent<ParticleSystem>();
+    fx->startLifetime = -1;
+    fx->maxParticles = 0;
+    object->SetActive(true);
+    game.Step(30);
+    EXPECT_FALSE(fx->IsValid());
+    EXPECT_EQ(fx->ParticleCount(), 0);
+    EXPECT_EQ(log.Count("ParticleSystem on 'Sparks'"), 1);
+    EXPECT_TRUE(log.ContainsError("startLifetime -1 must be above 0"));
+    EXPECT_TRUE(log.ContainsError("maxParticles 0 must be 1 to 10000"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped effects load, play and, when they are one-shots, die out.
+TEST(ShippedEffects, EveryEffectLoadsPlaysAndOneShotsEnd) {
+    Engine game;
+    std::filesystem::path folder = std::filesystem::path(game.AssetsDir()) / "prefabs/effects";
+    int checked = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        std::string name = "effects/" + file.path().stem().string();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(SceneBuilder::CheckPrefab(game, name).empty());
+        GameObject* effect = SceneBuilder::InstantiatePrefab(game, name);
+        ASSERT_NE(effect, nullptr);
+        std::vector<ParticleSystem*> systems = effect->GetComponentsInChildren<ParticleSystem>();
+        ASSERT_FALSE(systems.empty());
+        std::vector<int> most(systems.size(), 0);
+        for (int frame = 0; frame < 60; ++frame) {
+            game.Step();
+            for (size_t i = 0; i < systems.size(); ++i)
+                most[i] = std::max(most[i], systems[i]->ParticleCount());
+        }
+        bool loops = false;
+        for (size_t i = 0; i < systems.size(); ++i) {
+            EXPECT_TRUE(systems[i]->IsValid());
+            EXPECT_GT(most[i], 0) << systems[i]->gameObject->Path();
+            loops = loops || systems[i]->looping;
+        }
+        game.Step(Frames(8));
+        for (ParticleSystem* fx : systems)
+            EXPECT_EQ(fx->IsAlive(), loops && fx->looping) << fx->gameObject->Path();
+        game.Destroy(effect);
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+}
 
 }  // namespace
