@@ -1,7 +1,9 @@
 // WaypointDriver: drives its object's vehicle along an ordered list of waypoints. It steers
 // towards a point a little way ahead on the path, holds a target speed, slows down before
 // tight turns (and before the last point, where it stops), or goes round again when the
-// path loops. It drives the vehicle through VehicleController::SetInput.
+// path loops. Corners are planned for the vehicle's own turning circle: it slows to a speed
+// at which it keeps nearly full lock and swings wide before turning in, so a long truck
+// stays as close to the path as a short one. It drives through VehicleController::SetInput.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -57,6 +59,8 @@ class WaypointDriver : public Behaviour {
   private:
     void CollectPoints();
     glm::vec3 Point(int index) const;
+    int Previous(int index) const;  // the point before INDEX on the path (-1: the start)
+    glm::vec3 SteerPoint(int index, float radius) const;
     int Count() const { return static_cast<int>(_points.size()); }
 
     Ref<VehicleController> _vehicle;

@@ -52,30 +52,27 @@ class Waypoints : public ::testing::Test {
     }
 };
 
-// The lighter trucks: a right angle taken on the tightest arc strays 0.3 turning radii
-// from the corner's legs, which for the heavy trucks is more than 2 m.
-struct LoopCase {
-    const char* prefab;
-};
-
-TEST(WaypointLoop, LapsAFourPointLoopWithinTwoMetresOfThePath) {
-    const LoopCase cases[] = {{"trucks/truck_1"}, {"trucks/truck_2"}};
-    for (const LoopCase& c : cases) {
+// Every truck, from the nimble pickup to the heavy ones towing a trailer, laps the loop on
+// the path: the driver plans each corner for that truck's turning circle.
+TEST(WaypointLoop, EveryTruckLapsAFourPointLoopWithinTwoMetresOfThePath) {
+    const char* const prefabs[] = {"trucks/truck_1", "trucks/truck_2", "trucks/truck_3",
+                                   "trucks/truck_4", "trucks/truck_5"};
+    for (const char* prefab : prefabs) {
         struct Run : Waypoints {
             void TestBody() override {}
         } run;
-        run.Build(c.prefab, {{0, 0, 30}, {40, 0, 30}, {40, 0, -30}, {0, 0, -30}}, true);
+        run.Build(prefab, {{0, 0, 30}, {40, 0, 30}, {40, 0, -30}, {0, 0, -30}}, true);
         float worst = 0;
-        for (int frame = 0; frame < 60 * 90 && run.driver->Laps() < 2; ++frame) {
+        for (int frame = 0; frame < 60 * 150 && run.driver->Laps() < 2; ++frame) {
             run.engine.Step();
             if (run.engine.time.time > 2) {
                 worst =
                     std::max(worst, DistanceToLoop(run.truck->transform->Position(), run.corners));
             }
         }
-        EXPECT_GE(run.driver->Laps(), 2) << c.prefab;
-        EXPECT_LT(worst, 2.0f) << c.prefab;
-        EXPECT_GT(run.truck->transform->Up().y, 0.95f) << c.prefab;
+        EXPECT_GE(run.driver->Laps(), 2) << prefab;
+        EXPECT_LT(worst, 2.0f) << prefab;
+        EXPECT_GT(run.truck->transform->Up().y, 0.95f) << prefab;
     }
 }
 
