@@ -63,6 +63,13 @@ glm::vec2 Image::PreferredSize(UiSystem& ui, float) {
     return _resolved != nullptr ? _resolved->size : glm::vec2(-1);
 }
 
+bool Image::HasBorders() const {
+    if (_resolved == nullptr)
+        return false;
+    const glm::vec4& b = _resolved->border;
+    return b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0;
+}
+
 void Image::Draw(GraphicDraw& draw) {
     Resolve(draw.ui);
     glm::vec4 drawColor = DrawColor(draw.alpha);
@@ -92,18 +99,21 @@ void Image::Draw(GraphicDraw& draw) {
         UiRect shown;
         glm::vec4 shownUv;
         LinearFill(rect, uv, fill, &shown, &shownUv);
-        UiDrawCommand& c = draw.list.Add(UiDrawKind::Quad);
+        const bool slicedFill = fillSliced && HasBorders();
+        UiDrawCommand& c = draw.list.Add(slicedFill ? UiDrawKind::Sliced : UiDrawKind::Quad);
         c.transform = draw.toScreen;
         c.rect = shown;
-        c.uv = shownUv;
+        c.uv = slicedFill ? uv : shownUv;
         c.color = drawColor;
         c.sprite = _resolved;
+        if (slicedFill) {
+            c.border = _resolved->border;
+            c.fillCenter = fillCenter;
+        }
         return;
     }
 
-    bool sliced = type == ImageType::Sliced && _resolved != nullptr &&
-                  (_resolved->border.x > 0 || _resolved->border.y > 0 || _resolved->border.z > 0 ||
-                   _resolved->border.w > 0);
+    bool sliced = type == ImageType::Sliced && HasBorders();
     if (!sliced && preserveAspect && _resolved != nullptr && _resolved->size.x > 0 &&
         _resolved->size.y > 0 && rect.width > 0 && rect.height > 0) {
         float spriteAspect = _resolved->size.x / _resolved->size.y;

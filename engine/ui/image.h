@@ -27,7 +27,11 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;  // see FillSettings
     bool fillClockwise = true;
-    bool fillCenter = true;       // sliced: draw the middle
+    bool fillCenter = true;  // sliced: draw the middle
+    // Filled bars (horizontal, vertical) of a sprite with slice borders: the shown part is
+    // drawn nine-sliced, so its ends keep their shape as it grows (a rounded bar stays
+    // rounded) instead of being cut off. Radial fills are always cut.
+    bool fillSliced = false;
     bool preserveAspect = false;  // simple: fit the sprite's shape inside the rectangle
 
     float FillAmount() const;
@@ -53,6 +57,7 @@ class Image : public Graphic {
             .Field("fillClockwise", &Image::fillClockwise)
             .Field("fillAmount", &Image::_fillAmount)
             .Field("fillCenter", &Image::fillCenter)
+            .Field("fillSliced", &Image::fillSliced)
             .Field("preserveAspect", &Image::preserveAspect)
             .Method("SetNativeSize", &Image::SetNativeSize)
             .Method("SetFillAmount", &Image::SetFillAmount);
@@ -60,6 +65,7 @@ class Image : public Graphic {
 
   private:
     void Resolve(UiSystem& ui);
+    bool HasBorders() const;  // the resolved sprite has nine-slice borders
 
     std::string _sprite;
     float _fillAmount = 1;

@@ -227,6 +227,34 @@ TEST_F(FillTest, HorizontalFillDrawsThatShareOfTheBar) {
     EXPECT_TRUE(ui.DrawList().Commands().empty()) << "an empty bar draws nothing";
 }
 
+TEST_F(FillTest, SlicedBarsGrowWithTheirEndsWholeAndPlainBarsAreCut) {
+    engine::UiSprite pill;
+    pill.name = "pill";
+    pill.size = {64, 32};
+    pill.border = {16, 0, 16, 0};
+    ui.sprites.Add(pill);
+    engine::Image* bar = MakeImage("Fuel", {0, 0}, {400, 40});
+    bar->SetSprite("pill");
+    bar->type = engine::ImageType::Filled;
+    bar->SetFillAmount(0.5f);
+    struct Case {
+        bool fillSliced;
+        engine::UiDrawKind kind;
+        float uRight;  // where the texture stops
+    };
+    for (Case c : {Case{false, engine::UiDrawKind::Quad, 0.5f},
+                   Case{true, engine::UiDrawKind::Sliced, 1.0f}}) {
+        bar->fillSliced = c.fillSliced;
+        engine.Step(1);
+        const auto& commands = ui.DrawList().Commands();
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].kind, c.kind) << c.fillSliced;
+        EXPECT_FLOAT_EQ(commands[0].rect.width, 200.0f);
+        EXPECT_FLOAT_EQ(commands[0].uv.z, c.uRight) << "a cut bar shows half its picture";
+    }
+    EXPECT_EQ(ui.DrawList().Commands()[0].border, glm::vec4(16, 0, 16, 0));
+}
+
 TEST(RadialFill, SweptAreaFollowsTheAmountOnASquare) {
     engine::UiRect square{-50, -50, 100, 100};
     const float amounts[] = {0.125f, 0.25f, 0.5f, 0.75f, 1.0f};
