@@ -368,7 +368,12 @@ void ParticleSystem::AppendGeometry(const glm::quat& cameraRotation, glm::vec3 e
         glm::vec4 over = startTint + (endColor - startTint) * t;
         glm::u8vec4 color = PackColor(p.color * over * tint);
         glm::vec3 at = local ? glm::vec3(toWorld * glm::vec4(p.position, 1)) : p.position;
-        float c = std::cos(p.rotation) * half, s = std::sin(p.rotation) * half;
+        // Most puffs never turn: no trigonometry for them.
+        float c = half, s = 0;
+        if (p.rotation != 0) {
+            c = std::cos(p.rotation) * half;
+            s = std::sin(p.rotation) * half;
+        }
         glm::vec3 across = right * c + up * s;
         glm::vec3 along = up * c - right * s;
         v[0] = {at - across - along, facing, {u0, vBottom}, color};
