@@ -226,7 +226,10 @@ void ParticleSystem::Emit(int count, glm::vec3 fromPosition, float spread) {
     const glm::mat4& toWorld = transform->LocalToWorldMatrix();
     glm::vec3 here = transform->Position();
     EmitterShape emitter{shape, radius, angle, boxSize, randomDirection};
-    for (int k = 0; k < count && _count < maxParticles; ++k) {
+    // The pool made at wake is the limit, whatever maxParticles says since (and a system
+    // that never woke has none).
+    const int capacity = static_cast<int>(_pool.size());
+    for (int k = 0; k < count && _count < capacity; ++k) {
         EmissionPoint point = SampleEmission(emitter, _random);
         Particle& p = _pool[static_cast<size_t>(_count++)];
         float speed = Pick(_random, startSpeed);
@@ -295,7 +298,7 @@ void ParticleSystem::Simulate(float dt) {
     float end = _time + dt;
     float emitting = looping ? dt : std::max(0.0f, std::min(end, duration) - start);
     _emitDebt += rateOverTime * emitting;
-    auto owed = static_cast<int>(std::min(_emitDebt, static_cast<float>(maxParticles)));
+    auto owed = static_cast<int>(std::min(_emitDebt, static_cast<float>(_pool.size())));
     _emitDebt -= static_cast<float>(owed);
     _emitDebt = std::min(_emitDebt, 1.0f);
     Emit(owed, from, 1);

@@ -85,6 +85,20 @@ TEST_F(ParticleTest, NeverMoreThanMaxParticles) {
         ASSERT_LE(fx->ParticleCount(), 40);
     }
     EXPECT_EQ(fx->ParticleCount(), 40);
+    // Raising the limit later does not outgrow the pool made when it woke.
+    fx->maxParticles = 500;
+    game.Step(10);
+    EXPECT_EQ(fx->ParticleCount(), 40);
+}
+
+TEST_F(ParticleTest, ASystemThatNeverWokeEmitsNothingWhenDriven) {
+    GameObject* object = game.CreateGameObject("Asleep");
+    object->SetActive(false);
+    auto* fx = object->AddComponent<ParticleSystem>();
+    fx->bursts = {{0, 10}};
+    fx->Play();
+    fx->Simulate(0.1f);
+    EXPECT_EQ(fx->ParticleCount(), 0);
 }
 
 TEST_F(ParticleTest, SwitchingTheObjectOffAndOnPlaysAgain) {
