@@ -40,9 +40,15 @@ std::string EventsFile::LineOf(const SdkRecord& record) {
 
 void EventsFile::Write(const SdkRecord& record) {
     if (record.kind == RecordKind::Call) {
-        std::string text = "[SDK] " + record.backend + "." + record.name;
-        if (!record.values.empty())
-            text += " " + record.values.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string here.
+        std::string text = "[SDK] ";
+        text += record.backend;
+        text += '.';
+        text += record.name;
+        if (!record.values.empty()) {
+            text += ' ';
+            text += record.values.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+        }
         Debug::Log(text);
         return;
     }
