@@ -277,36 +277,32 @@ TweenHandle TweenAnimation::Create(Transform* t) {
     return h;
 }
 
-bool TweenAnimation::PlayOn(GameObject* object, std::string_view animationId) {
-    bool found = false;
+namespace {
+// Runs ACTION on every animation of OBJECT with the id; false when there is none.
+template <class Action>
+bool EachWithId(GameObject* object, std::string_view animationId, Action action) {
     if (object == nullptr) {
         return false;
     }
+    bool found = false;
     std::vector<TweenAnimation*> animations;
     object->GetComponents(animations);
     for (TweenAnimation* animation : animations) {
         if (animation->id == animationId) {
-            animation->Play();
+            action(*animation);
             found = true;
         }
     }
     return found;
 }
+}  // namespace
+
+bool TweenAnimation::PlayOn(GameObject* object, std::string_view animationId) {
+    return EachWithId(object, animationId, [](TweenAnimation& animation) { animation.Play(); });
+}
 
 bool TweenAnimation::RestartOn(GameObject* object, std::string_view animationId) {
-    bool found = false;
-    if (object == nullptr) {
-        return false;
-    }
-    std::vector<TweenAnimation*> animations;
-    object->GetComponents(animations);
-    for (TweenAnimation* animation : animations) {
-        if (animation->id == animationId) {
-            animation->Restart();
-            found = true;
-        }
-    }
-    return found;
+    return EachWithId(object, animationId, [](TweenAnimation& animation) { animation.Restart(); });
 }
 
 void TweenAnimation::PlayById(std::string animationId) {
