@@ -410,8 +410,7 @@ void Renderer::DrawSky(const CameraView& view, const Environment& env) {
     const Material* sky = env.skybox.Get();
     if (sky == nullptr || sky->shading != Shading::Skybox || !_sky.IsValid())
         return;
-    // Drawn after the opaque surfaces at the far plane: only the pixels nothing covers
-    // run the sky's shader.
+    // At the far plane with depth writes off, so every surface drawn later covers it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -472,46 +471,6 @@ void Renderer::DrawShadows(const DrawList& list) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     _cullState = 0;
-    _boundProgram = nullptr;
-}
-
-void Renderer::DrawDepthPrepass(const DrawList& list, const glm::mat4& viewProjection) {
-    if (!_shadow.IsValid())
-        return;
-    glUseProgram(_shadow.Handle());
-    glUniformMatrix4fv(_shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    const auto& meshes = list.Meshes();
-    for (size_t i = 0; i < _opaque.size();) {
-        const Item& item = _opaque[i];
-        if (item.dynamic) {
-            ++i;
-            continue;
-        }
-        const MeshDraw& draw = meshes[item.index];
-        size_t j = i + 1;
-        while (j < _opaque.size() && !_opaque[j].dynamic &&
-               meshes[_opaque[j].index].mesh == draw.mesh &&
-               meshes[_opaque[j].index].material->doubleSided == draw.material->doubleSided)
-            ++j;
-        // The same faces as the lit pass will draw, or a one-sided plane would hide the
-        // sky behind its back.
-        int cull = draw.material->doubleSided ? 0 : 1;
-        if (cull != _cullState) {
-            if (cull != 0)
-                glEnable(GL_CULL_FACE);
-            else
-                glDisable(GL_CULL_FACE);
-            _cullState = cull;
-        }
-        glBindVertexArray(draw.mesh->VertexArray());
-        BindInstances(item.instance);
-        glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(j - i));
-        ++_stats.drawCalls;
-        i = j;
-    }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     _boundProgram = nullptr;
 }
 
@@ -734,10 +693,11 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     _boundProgram = nullptr;
     _boundMaterial = nullptr;
     _cullState = -1;
-    // Depth first, then the sky where nothing stands, then the lit surfaces. The first
-    // draw that samples the shadow map waits for the GL to finish drawing it (a software
-    // GL, at least): everything that does not need it goes before, and overlaps that.
-    DrawDepthPrepass(list, camera.ViewProjection());
+    // The sky first (at the far plane, writing no depth), then the lit surfaces over it. The
+    // first draw that samples the shadow map waits for the GL to finish drawing it (a
+    // software GL, at least), so the sky goes before and overlaps that wait. No depth
+    // pre-pass: with lighting per vertex, shading pixels that a nearer surface covers later
+    // costs less than drawing every mesh twice (measured on the showcase).
     if (view.clear == ClearMode::Skybox) {
         DrawSky(view, environment);
         glDepthMask(GL_TRUE);

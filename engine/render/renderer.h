@@ -124,7 +124,6 @@ class Renderer {
     void DrawSky(const CameraView& view, const Environment& env);
     void DrawShadows(const DrawList& list);
     // Lays down the opaque meshes' depth first, so the lit pass shades each pixel once.
-    void DrawDepthPrepass(const DrawList& list, const glm::mat4& viewProjection);
     void DrawItems(const std::vector<Item>& items, const DrawList& list, const CameraView& view,
                    const LightSet& lights, const Environment& env, bool shadowsOn);
     void BindInstances(uint32_t first);

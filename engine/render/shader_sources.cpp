@@ -41,8 +41,7 @@ out vec3 vNormal;
 #endif
 #endif
 
-// The depth pre-pass draws the same positions with the depth program: both must compute
-// exactly the same depths.
+// Invariant positions: every program that draws a mesh gives it exactly the same depths.
 invariant gl_Position;
 
 void main() {

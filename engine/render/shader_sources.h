@@ -11,7 +11,7 @@ extern const char* const kWorldFragment;
 // The sky gradient behind everything.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-// Depth only: into the shadow map, and the camera's depth pre-pass.
+// Depth only: into the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 // Screen-space quads, images and text.
