@@ -22,9 +22,23 @@ constexpr float kTouchDistance = 0.01f;
 
 void PhysicsWorld::GatherContacts() {
     _raw.clear();
+    uint32_t order = 0;
+    // Each pair is stored with the lower serial first, so a pair has one key whichever way
+    // Bullet reported it; the normal turns with it (it points from b towards a).
+    auto add = [&](ShapeId a, ShapeId b, bool trigger, const WorldContact& point) {
+        uint32_t serialA = _shapes[a.index].serial;
+        uint32_t serialB = _shapes[b.index].serial;
+        RawContact raw{0, order++, a, b, trigger, point};
+        if (serialA > serialB) {
+            std::swap(raw.a, raw.b);
+            std::swap(serialA, serialB);
+            raw.point.normal = -raw.point.normal;
+        }
+        raw.key = (static_cast<uint64_t>(serialA) << 32) | serialB;
+        _raw.push_back(raw);
+    };
     btDispatcher* dispatcher = _world->getDispatcher();
     const int manifolds = dispatcher->getNumManifolds();
-    uint32_t order = 0;
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
@@ -43,47 +57,22 @@ void PhysicsWorld::GatherContacts() {
             ShapeId b = ResolveShape(objectB, point.m_index1);
             if (!a || !b || a == b)
                 continue;
-            glm::vec3 normal = ToGlm(point.m_normalWorldOnB);  // from B towards A
-            uint32_t serialA = _shapes[a.index].serial;
-            uint32_t serialB = _shapes[b.index].serial;
-            if (serialA > serialB) {
-                std::swap(a, b);
-                std::swap(serialA, serialB);
-                normal = -normal;
-            }
-            RawContact raw;
-            raw.key = (static_cast<uint64_t>(serialA) << 32) | serialB;
-            raw.order = order++;
-            raw.a = a;
-            raw.b = b;
-            raw.trigger = trigger;
-            raw.point.point =
+            WorldContact contact;
+            contact.point =
                 ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            raw.point.normal = normal;
-            raw.point.separation = point.getDistance();
-            _raw.push_back(raw);
+            contact.normal = ToGlm(point.m_normalWorldOnB);  // from B towards A
+            contact.separation = point.getDistance();
+            add(a, b, trigger, contact);
         }
     }
     for (const TriggerHit& hit : _triggerHits) {
         if (!IsValid(hit.a) || !IsValid(hit.b) || hit.a == hit.b)
             continue;
-        ShapeId a = hit.a, b = hit.b;
-        uint32_t serialA = _shapes[a.index].serial;
-        uint32_t serialB = _shapes[b.index].serial;
-        if (serialA > serialB) {
-            std::swap(a, b);
-            std::swap(serialA, serialB);
-        }
-        RawContact raw;
-        raw.key = (static_cast<uint64_t>(serialA) << 32) | serialB;
-        raw.order = order++;
-        raw.a = a;
-        raw.b = b;
-        raw.trigger = true;
-        raw.point.point = ToGlm(hit.point);
-        raw.point.normal = glm::vec3(0.0f);
-        raw.point.separation = 0.0f;
-        _raw.push_back(raw);
+        WorldContact contact;
+        contact.point = ToGlm(hit.point);
+        contact.normal = glm::vec3(0.0f);
+        contact.separation = 0.0f;
+        add(hit.a, hit.b, true, contact);
     }
     std::sort(_raw.begin(), _raw.end(), [](const RawContact& x, const RawContact& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
