@@ -180,6 +180,9 @@ void SdlWindow::MakeCurrent() {
 
 void SdlWindow::Present() {
     SDL_GL_SwapWindow(_window);
+    // On a pbuffer surface (SDL's offscreen driver) swapping does nothing, not even a flush:
+    // without this the frames' commands and buffers pile up unexecuted in the driver.
+    glFlush();
 }
 
 }  // namespace engine
