@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/render/shader_sources.h"
@@ -228,6 +229,11 @@ bool Renderer::Init(const RendererSettings& settings, std::string* error) {
 
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_instanceBuffer);
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string_view name = rendererName != nullptr ? rendererName : "";
+    _softwareRasteriser = name.find("llvmpipe") != std::string_view::npos ||
+                          name.find("softpipe") != std::string_view::npos;
+    _settleItem.reserve(1);
 
     glGenVertexArrays(1, &_dynamicVao);
     glBindVertexArray(_dynamicVao);
@@ -507,6 +513,7 @@ void Renderer::DrawItems(const std::vector<Item>& items, const DrawList& list,
                            Offset(d.firstIndex * sizeof(uint32_t)));
             ++_stats.drawCalls;
             _stats.triangles += static_cast<int>(d.indexCount / 3);
+            CountDrawForFlush();
             ++i;
             continue;
         }
@@ -527,8 +534,40 @@ void Renderer::DrawItems(const std::vector<Item>& items, const DrawList& list,
         glDrawElementsInstanced(GL_TRIANGLES, mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
         ++_stats.drawCalls;
         _stats.triangles += mesh->IndexCount() / 3 * count;
+        CountDrawForFlush();
         i = j;
     }
+}
+
+// Mesa's software rasteriser makes the first draw that reads a freshly drawn shadow map
+// wait until everything queued for the frame so far is drawn, and it starts drawing a
+// frame only when the frame is flushed. So: read the map once, through a zero-pixel draw,
+// before anything else is queued (the wait then covers the shadow map alone), and flush
+// every few draws so its threads draw the view while we keep submitting.
+constexpr int kDrawsPerSoftwareFlush = 16;
+
+void Renderer::SettleShadowMapRead(const DrawList& list, const CameraView& view,
+                                   const LightSet& lights, const Environment& env) {
+    auto receiver = std::find_if(_opaque.begin(), _opaque.end(), [&](const Item& item) {
+        return !item.dynamic && IsLit(*list.Meshes()[item.index].material);
+    });
+    if (receiver == _opaque.end())
+        return;
+    const RenderStats counted = _stats;
+    _settleItem.assign(receiver, receiver + 1);
+    glScissor(0, 0, 0, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap.DepthTexture());
+    glActiveTexture(GL_TEXTURE0);
+    DrawItems(_settleItem, list, view, lights, env, true);
+    _stats = counted;
+}
+
+void Renderer::CountDrawForFlush() {
+    if (!_softwareRasteriser || ++_drawsSinceFlush < kDrawsPerSoftwareFlush)
+        return;
+    glFlush();
+    _drawsSinceFlush = 0;
 }
 
 void Renderer::DrawView(const CameraView& view, const LightSet& lights,
@@ -661,6 +700,13 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     auto h = static_cast<GLsizei>(std::lround(rect.w * toTarget.y));
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
+    _boundProgram = nullptr;
+    _boundMaterial = nullptr;
+    _cullState = -1;
+    if (shadowsOn && _softwareRasteriser) {
+        glEnable(GL_DEPTH_TEST);
+        SettleShadowMapRead(list, view, lights, environment);
+    }
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -693,21 +739,22 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     _boundProgram = nullptr;
     _boundMaterial = nullptr;
     _cullState = -1;
-    // The sky first (at the far plane, writing no depth), then the lit surfaces over it. The
-    // first draw that samples the shadow map waits for the GL to finish drawing it (a
-    // software GL, at least), so the sky goes before and overlaps that wait. No depth
-    // pre-pass: with lighting per vertex, shading pixels that a nearer surface covers later
-    // costs less than drawing every mesh twice (measured on the showcase).
-    if (view.clear == ClearMode::Skybox) {
-        DrawSky(view, environment);
-        glDepthMask(GL_TRUE);
-    }
+    // The surfaces, then the sky at the far plane behind them (writing no depth): the depth
+    // test leaves it only the pixels it shows. No depth pre-pass: with lighting per vertex,
+    // shading pixels that a nearer surface covers later costs less than drawing every mesh
+    // twice (measured on the showcase).
     if (shadowsOn) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, _shadowMap.DepthTexture());
         glActiveTexture(GL_TEXTURE0);
     }
     DrawItems(_opaque, list, view, lights, environment, shadowsOn);
+    if (view.clear == ClearMode::Skybox) {
+        DrawSky(view, environment);
+        glDepthMask(GL_TRUE);
+        _boundProgram = nullptr;
+        _boundMaterial = nullptr;
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -123,10 +123,14 @@ class Renderer {
     void BindMaterial(const WorldProgram& p, Material& material, bool shadowsOn);
     void DrawSky(const CameraView& view, const Environment& env);
     void DrawShadows(const DrawList& list);
-    // Lays down the opaque meshes' depth first, so the lit pass shades each pixel once.
+    // Draws items in order, one instanced call per run of one mesh and one material.
     void DrawItems(const std::vector<Item>& items, const DrawList& list, const CameraView& view,
                    const LightSet& lights, const Environment& env, bool shadowsOn);
     void BindInstances(uint32_t first);
+    // Software rasterisers only: see the .cpp.
+    void SettleShadowMapRead(const DrawList& list, const CameraView& view, const LightSet& lights,
+                             const Environment& env);
+    void CountDrawForFlush();
     void UploadDynamic(const DrawList& list);
 
     uint64_t _instanceId;
@@ -155,6 +159,7 @@ class Renderer {
     std::vector<Item> _opaque;
     std::vector<Item> _transparent;
     std::vector<Item> _casters;
+    std::vector<Item> _settleItem;  // the one receiver SettleShadowMapRead draws
     std::vector<InstanceData> _instances;
     std::vector<uint32_t> _instanceOf;  // mesh draw index -> slot in _instances
     std::map<std::tuple<int, float, float, float, float, int>, std::unique_ptr<GpuMesh>> _shapes;
@@ -166,6 +171,9 @@ class Renderer {
     const WorldProgram* _boundProgram = nullptr;
     int _cullState = -1;
     bool _additiveBlend = false;  // the blend function in force in the transparent pass
+    // A software rasteriser (Mesa's llvmpipe or softpipe) draws only what has been flushed.
+    bool _softwareRasteriser = false;
+    int _drawsSinceFlush = 0;
 };
 
 }  // namespace engine
