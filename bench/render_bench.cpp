@@ -269,6 +269,7 @@ std::string Cranequay() {
 
 struct ChildRun {
     double seconds = 0;
+    double firstFrameSeconds = -1;  // when the child logged its first frame on screen
     long peakKb = 0;
     int status = -1;
 };
@@ -288,9 +289,10 @@ long PeakResidentKb(pid_t pid) {
     return kb;
 }
 
-// Runs cranequay with ARGS to its end: wall time, and its peak resident memory read while
-// it runs (the figure wait4 reports would include this large benchmark process, which the
-// child shares until it starts its own program).
+// Runs cranequay with ARGS to its end: wall time, the time its log says the first frame
+// was on screen, and its peak resident memory read while it runs (the figure wait4
+// reports would include this large benchmark process, which the child shares until it
+// starts its own program).
 ChildRun RunChild(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {Cranequay()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -298,25 +300,43 @@ ChildRun RunChild(const std::vector<std::string>& args) {
     for (std::string& a : argv)
         raw.push_back(a.data());
     raw.push_back(nullptr);
+    int logPipe[2];
+    if (pipe2(logPipe, O_CLOEXEC) != 0)
+        return {};
+    fcntl(logPipe[0], F_SETFL, O_NONBLOCK);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, logPipe[1], 2);
     ChildRun run;
     Clock::time_point start = Clock::now();
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    close(logPipe[1]);
+    if (spawned != 0) {
+        close(logPipe[0]);
         return run;
+    }
+    std::string log;
+    char buffer[4096];
     while (true) {
+        ssize_t got = 0;
+        while ((got = read(logPipe[0], buffer, sizeof buffer)) > 0) {
+            if (run.firstFrameSeconds >= 0)
+                continue;
+            log.append(buffer, static_cast<size_t>(got));
+            if (log.find("first frame on screen") != std::string::npos)
+                run.firstFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
         pid_t done = waitpid(pid, &run.status, WNOHANG);
         if (done == pid)
             break;
         // A zombie has no memory figures left; the last reading stands.
         run.peakKb = std::max(run.peakKb, PeakResidentKb(pid));
-        usleep(1000);
+        usleep(500);
     }
+    close(logPipe[0]);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return run;
 }
@@ -337,24 +357,34 @@ const char* SceneLabel(int64_t which) {
 }
 
 // Process start to the first presented frame of a window (SDL's offscreen driver stands in
-// for a display), measured to the process's exit after that one frame. The figure is the
-// median of the runs: another program starting on the machine can slow any one of them.
+// for a display), as the child's log line tells it; the run ends after that one frame, and
+// its whole length is reported too. The figures are medians of the runs: another program
+// starting on the machine can slow any one of them.
 void BM_StartToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ChildRun run;
-    std::vector<double> seconds;
+    std::vector<double> firstFrames, wholeRuns;
     for (auto _ : state) {
         std::vector<std::string> args = {"--frames", "1", "--prefs", PrefsFile()};
         for (const std::string& a : SceneArgs(state.range(0)))
             args.push_back(a);
         run = RunChild(args);
-        state.SetIterationTime(run.seconds);
-        seconds.push_back(run.seconds);
+        if (run.status != 0 || run.firstFrameSeconds < 0)
+            break;
+        state.SetIterationTime(run.firstFrameSeconds);
+        firstFrames.push_back(run.firstFrameSeconds);
+        wholeRuns.push_back(run.seconds);
     }
-    if (run.status != 0)
-        state.SkipWithError("cranequay did not run cleanly");
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1000;
+    if (run.status != 0 || run.firstFrameSeconds < 0) {
+        state.SkipWithError("cranequay did not run cleanly to a first frame");
+        return;
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2] * 1000;
+    };
+    state.counters["median_ms"] = median(firstFrames);
+    state.counters["run_to_exit_ms"] = median(wholeRuns);
     state.counters["peak_rss_MB"] = run.peakKb / 1024.0;
     state.SetLabel(SceneLabel(state.range(0)));
 }

@@ -63,14 +63,9 @@ void AudioDevice::Update(float) {
     _mixer.Collect();
 }
 
-std::unique_ptr<AudioDevice> OpenAudioDevice(AudioDeviceKind kind, std::string* warning) {
-    if (kind == AudioDeviceKind::System) {
-        std::string error;
-        if (auto device = SdlAudioDevice::Open(&error))
-            return device;
-        if (warning != nullptr)
-            *warning = error + "; the game runs without sound";
-    }
+std::unique_ptr<AudioDevice> OpenAudioDevice(AudioDeviceKind kind) {
+    if (kind == AudioDeviceKind::System)
+        return SdlAudioDevice::StartOpening();
     return std::make_unique<NullAudioDevice>();
 }
 

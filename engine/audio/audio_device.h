@@ -57,8 +57,9 @@ class AudioDevice {
     };
 };
 
-// Opens the device of KIND. A system device that cannot open (no sound card, no driver)
-// falls back to the null device, with the reason in WARNING, so the game still runs.
-std::unique_ptr<AudioDevice> OpenAudioDevice(AudioDeviceKind kind, std::string* warning);
+// The device of KIND. The system device opens in the background; one that cannot open
+// (no sound card, no driver) logs why and stays silent, keeping play state, so the game
+// still runs.
+std::unique_ptr<AudioDevice> OpenAudioDevice(AudioDeviceKind kind);
 
 }  // namespace engine

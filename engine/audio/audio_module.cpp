@@ -11,12 +11,8 @@
 
 namespace engine {
 
-AudioModule::AudioModule(AudioSettings settings) : _settings(std::move(settings)) {
-    std::string warning;
-    _device = OpenAudioDevice(_settings.device, &warning);
-    if (!warning.empty())
-        Debug::LogWarning("Audio: " + warning);
-}
+AudioModule::AudioModule(AudioSettings settings)
+    : _settings(std::move(settings)), _device(OpenAudioDevice(_settings.device)) {}
 
 AudioModule::~AudioModule() = default;
 

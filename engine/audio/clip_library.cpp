@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/core/close_names.h"
 #include "engine/audio/sound_recipes.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/audio/wav_file.h"
+#include "engine/core/close_names.h"
 #include "engine/core/format.h"
 #include "engine/core/type_of.h"
 #include "engine/data/json_file.h"

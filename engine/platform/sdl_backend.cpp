@@ -1,11 +1,19 @@
 // Desktop backend: window, events, wall-clock frame times, presentation.
 #include "engine/platform/sdl_backend.h"
 
+#include <chrono>
+
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/render/render_module.h"
 
 namespace engine {
+
+namespace {
+// Set while the program's statics are made, before main: the start of "start-up time".
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+}  // namespace
 
 bool SdlBackend::Init(Engine& engine, std::string* error) {
     _window = SdlWindow::Open(_settings, error);
@@ -52,7 +60,11 @@ float SdlBackend::NewFrame(Engine& engine) {
 
 void SdlBackend::Render(Engine&) {
     _window->Present();
-    ++_presented;
+    if (++_presented == 1) {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - kProgramStart);
+        Debug::Log(Format("first frame on screen {0} ms after start", ms.count()));
+    }
 }
 
 void SdlBackend::Shutdown(Engine& engine) {

@@ -268,15 +268,29 @@ TEST_F(AudioSourceTest, SteadyFramesDoNotAllocate) {
     EXPECT_EQ(cqtest::AllocationCount(), before);
 }
 
-TEST(SdlAudioDevice, PlaysThroughSdlAndEndsOneShots) {
+// The system device, opened on its helper thread; SDL_AUDIODRIVER picks SDL's driver.
+class SdlAudioDeviceTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<engine::SdlAudioDevice> OpenWithDriver(const char* driver) {
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        return engine::SdlAudioDevice::StartOpening();
+    }
+
+    static std::shared_ptr<engine::AudioClip> Clip(int samples) {
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->samples.assign(static_cast<size_t>(samples), 0.5f);
+        return clip;
+    }
+};
+
+TEST_F(SdlAudioDeviceTest, PlaysThroughSdlAndEndsOneShots) {
     // SDL's dummy driver: a real audio thread, no sound card (and no noise on a desk).
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto device = engine::SdlAudioDevice::Open(&error);
-    ASSERT_NE(device, nullptr) << error;
+    auto device = OpenWithDriver("dummy");
+    ASSERT_EQ(device->WaitUntilOpened(), engine::SdlAudioDevice::State::Open)
+        << device->FailureReason();
     EXPECT_STREQ(device->Name(), "sdl");
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->samples.assign(2400, 0.5f);  // 50 ms
+    EXPECT_EQ(device->DriverName(), "dummy");
+    auto clip = Clip(2400);  // 50 ms
     engine::VoiceHandle voice = device->Play(clip, {});
     EXPECT_TRUE(voice);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -287,6 +301,35 @@ TEST(SdlAudioDevice, PlaysThroughSdlAndEndsOneShots) {
     clip.reset();
     device->Update(0);
     EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(SdlAudioDeviceTest, FrameUpdatesTakeUpTheOutputOnceItOpens) {
+    auto device = OpenWithDriver("dummy");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->GetState() == engine::SdlAudioDevice::State::Opening &&
+           std::chrono::steady_clock::now() < deadline) {
+        device->Update(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(device->GetState(), engine::SdlAudioDevice::State::Open);
+}
+
+TEST_F(SdlAudioDeviceTest, AnOutputThatCannotOpenIsLoggedAndKeepsPlayStateSilently) {
+    engine::LogCapture log;
+    auto device = OpenWithDriver("no_such_driver");
+    engine::VoiceSettings looping;
+    looping.loop = true;
+    // Played while the output is still opening: 100 ms each.
+    engine::VoiceHandle oneShot = device->Play(Clip(4800), {});
+    engine::VoiceHandle loop = device->Play(Clip(4800), looping);
+    EXPECT_EQ(device->WaitUntilOpened(), engine::SdlAudioDevice::State::Failed);
+    EXPECT_TRUE(log.Contains("the game runs without sound")) << device->FailureReason();
+    EXPECT_EQ(log.Count("without sound"), 1);
+    device->Update(0.05f);
+    EXPECT_TRUE(device->IsPlaying(oneShot));
+    device->Update(0.06f);
+    EXPECT_FALSE(device->IsPlaying(oneShot)) << "a one-shot ends after its length";
+    EXPECT_TRUE(device->IsPlaying(loop));
 }
 
 }  // namespace
