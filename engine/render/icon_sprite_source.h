@@ -17,6 +17,7 @@ class IconSpriteSource final : public SpriteSource {
   public:
     explicit IconSpriteSource(RenderAssets& assets) : _assets(assets) {}
     const UiSprite* Provide(SpriteCatalog& catalog, std::string_view name) override;
+    void Prepare(const std::vector<std::string>& names) override { _icons.Rasterise(names); }
 
   private:
     RenderAssets& _assets;

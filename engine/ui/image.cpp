@@ -22,10 +22,17 @@ void Image::SetFillAmount(float value) {
     _fillAmount = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
 }
 
+void Image::Awake() {
+    Graphic::Awake();
+    UiSystem::Of(GetEngine()).sprites.Expect(_sprite);
+}
+
 void Image::SetSprite(std::string_view name) {
     if (_sprite != name) {
         _sprite = name;
         _reportedMissing = false;
+        if (gameObject != nullptr)
+            UiSystem::Of(GetEngine()).sprites.Expect(_sprite);
     }
 }
 

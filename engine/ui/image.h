@@ -45,6 +45,7 @@ class Image : public Graphic {
     // Resizes the rectangle to the sprite's pixel size.
     void SetNativeSize();
 
+    void Awake() override;
     void Draw(GraphicDraw& draw) override;
     glm::vec2 PreferredSize(UiSystem& ui, float maxWidth) override;
 

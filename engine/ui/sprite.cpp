@@ -33,10 +33,21 @@ const UiSprite* SpriteCatalog::Get(std::string_view name) {
         return nullptr;
     if (auto it = _refused.find(name); it != _refused.end() && it->second == _version)
         return nullptr;
+    if (!_expected.empty()) {
+        _source->Prepare(_expected);
+        _expected.clear();
+    }
     if (const UiSprite* made = _source->Provide(*this, name))
         return made;
     _refused.insert_or_assign(std::string(name), _version);
     return nullptr;
+}
+
+void SpriteCatalog::Expect(std::string_view name) {
+    if (name.empty() || _source == nullptr || Find(name) != nullptr)
+        return;
+    if (std::find(_expected.begin(), _expected.end(), name) == _expected.end())
+        _expected.emplace_back(name);
 }
 
 void SpriteCatalog::SetSource(SpriteSource* source) {

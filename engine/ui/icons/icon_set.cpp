@@ -1,11 +1,15 @@
 // Icon look-up with rasterise-on-first-use.
 #include "engine/ui/icons/icon_set.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/close_names.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/ui/icons/icon_canvas.h"
 #include "engine/ui/icons/icon_recipes.h"
 
 namespace engine {
@@ -49,14 +53,50 @@ const SpriteImage* IconSet::Find(std::string_view name, std::string* error) {
         }
         return nullptr;
     }
-    int width = Scaled(recipe->width, _scale);
-    int height = Scaled(recipe->height, _scale);
-    icons::IconCanvas canvas(width, height, static_cast<float>(height) / 100.0f);
-    recipe->draw(canvas);
-    SliceBorders border{Scaled(recipe->border.left, _scale), Scaled(recipe->border.bottom, _scale),
-                        Scaled(recipe->border.right, _scale), Scaled(recipe->border.top, _scale)};
-    auto [it, added] = _images.emplace(std::string(name), canvas.Finish(border));
+    auto [it, added] = _images.emplace(std::string(name), Draw(*recipe));
     return &it->second;
+}
+
+void IconSet::Rasterise(const std::vector<std::string>& names) {
+    std::vector<const icons::IconRecipe*> wanted;
+    for (const std::string& name : names) {
+        const icons::IconRecipe* recipe = FindRecipe(name);
+        if (recipe != nullptr && _images.find(name) == _images.end() &&
+            std::find(wanted.begin(), wanted.end(), recipe) == wanted.end()) {
+            wanted.push_back(recipe);
+        }
+    }
+    if (wanted.empty())
+        return;
+    // Recipes are plain functions drawing into their own canvas, so any number can run at
+    // once; each helper takes the next icon not yet taken.
+    std::vector<SpriteImage> drawn(wanted.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++)
+            drawn[i] = Draw(*wanted[i]);
+    };
+    unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    size_t helpers = std::min<size_t>({wanted.size(), hardware, kMaxHelperThreads}) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t i = 0; i < wanted.size(); ++i)
+        _images.emplace(wanted[i]->name, std::move(drawn[i]));
+}
+
+SpriteImage IconSet::Draw(const icons::IconRecipe& recipe) const {
+    int width = Scaled(recipe.width, _scale);
+    int height = Scaled(recipe.height, _scale);
+    icons::IconCanvas canvas(width, height, static_cast<float>(height) / 100.0f);
+    recipe.draw(canvas);
+    SliceBorders border{Scaled(recipe.border.left, _scale), Scaled(recipe.border.bottom, _scale),
+                        Scaled(recipe.border.right, _scale), Scaled(recipe.border.top, _scale)};
+    return canvas.Finish(border);
 }
 
 bool IconSet::Has(std::string_view name) const {

@@ -135,6 +135,8 @@ namespace {
 class CountingSource : public engine::SpriteSource {
   public:
     int asked = 0;
+    std::vector<std::vector<std::string>> prepared;
+    void Prepare(const std::vector<std::string>& names) override { prepared.push_back(names); }
     const engine::UiSprite* Provide(engine::SpriteCatalog& catalog,
                                     std::string_view name) override {
         ++asked;
@@ -171,6 +173,23 @@ TEST_F(SpriteTest, NamesTheCatalogueLacksComeFromItsSource) {
     for (const auto& line : log.lines)
         errors += line.text.find("no_such_picture") != std::string::npos ? 1 : 0;
     EXPECT_EQ(errors, 1);
+    ui.sprites.SetSource(nullptr);
+}
+
+TEST_F(SpriteTest, ImagesNamedInOneFrameArePreparedInOneBatch) {
+    CountingSource source;
+    ui.sprites.SetSource(&source);
+    MakeImage("Known", {0, 0}, {10, 10})->SetSprite("icon_known");
+    engine.Step(1);
+    source.prepared.clear();
+
+    const char* names[] = {"icon_a", "icon_b", "icon_a", "icon_known", "no_such_picture"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        MakeImage(names[i], {0, 20.0f * i}, {10, 10})->SetSprite(names[i]);
+    engine.Step(2);
+    ASSERT_EQ(source.prepared.size(), 1u) << "one batch for the frame's new names";
+    EXPECT_EQ(source.prepared[0], (std::vector<std::string>{"icon_a", "icon_b", "no_such_picture"}))
+        << "each once, and none the catalogue already has";
     ui.sprites.SetSource(nullptr);
 }
 

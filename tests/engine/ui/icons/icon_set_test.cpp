@@ -183,6 +183,26 @@ TEST(IconSet, FramesCarrySliceBordersThatFit) {
     EXPECT_GE(frames, 5);
 }
 
+TEST(IconSet, IconsDrawnTogetherMatchIconsDrawnOneByOne) {
+    const std::vector<std::string> names = {"star_filled",    "coin",    "not_an_icon", "coin",
+                                            "steering_wheel", "truck_3", "button_green"};
+    IconSet together;
+    together.Rasterise(names);
+    IconSet alone;
+    std::string error;
+    for (const std::string& name : names) {
+        if (!alone.Has(name))
+            continue;
+        const SpriteImage* a = alone.Find(name, &error);
+        const SpriteImage* b = together.Find(name, &error);
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(a->width, b->width) << name;
+        EXPECT_TRUE(a->rgba == b->rgba) << name << " drew differently on a helper thread";
+    }
+    EXPECT_EQ(together.Find("not_an_icon", &error), nullptr);
+}
+
 TEST(IconSet, UnknownNamesListCloseOnes) {
     IconSet icons;
     struct Case {
