@@ -189,6 +189,23 @@ bool Font::Place(int w, int h, int* page, int* x, int* y) {
     return false;
 }
 
+float Font::Advance(char32_t codepoint, int pixelSize) {
+    uint64_t key = GlyphKey(codepoint, pixelSize);
+    if (auto it = _glyphs.find(key); it != _glyphs.end())
+        return it->second.advance;
+    if (auto it = _advances.find(key); it != _advances.end())
+        return it->second;
+    TTF_Font* face = Face(pixelSize);
+    if (face == nullptr)
+        return 0;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    float result = 0;
+    if (TTF_GlyphMetrics32(face, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
+        result = static_cast<float>(advance);
+    _advances.emplace(key, result);
+    return result;
+}
+
 const Glyph* Font::GetGlyph(char32_t codepoint, int pixelSize) {
     uint64_t key = GlyphKey(codepoint, pixelSize);
     if (auto it = _glyphs.find(key); it != _glyphs.end())

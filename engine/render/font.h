@@ -61,9 +61,14 @@ class Font {
     // The cached glyph, rasterised on first use. Null for a font that failed to open.
     // A code point the font lacks draws as the font's missing-glyph box.
     const Glyph* GetGlyph(char32_t codepoint, int pixelSize);
+    // How far the pen moves past the glyph, from the font's metrics alone: measuring text
+    // (best fit tries many sizes) rasterises nothing.
+    float Advance(char32_t codepoint, int pixelSize);
     float Kerning(char32_t previous, char32_t next, int pixelSize);
 
     int PageCount() const { return static_cast<int>(_pages.size()); }
+    // Glyphs rasterised so far, over every size.
+    size_t RasterisedGlyphs() const { return _glyphs.size(); }
     Texture* Page(int index) const { return _pages[index].texture.get(); }
 
     static constexpr int kPageSize = 1024;
@@ -86,6 +91,7 @@ class Font {
     std::vector<SizedFace> _faces;
     std::vector<AtlasPage> _pages;
     std::unordered_map<uint64_t, Glyph> _glyphs;
+    std::unordered_map<uint64_t, float> _advances;  // of glyphs measured, not yet drawn
     std::vector<uint8_t> _scratch;
 };
 

@@ -241,8 +241,7 @@ float Painter2D::LayoutLines(const TextStyle& style, Font& font, int pixelSize,
     _lines.clear();
     const bool wrap = style.wrap && maxWidth > 0;
     auto advanceOf = [&](char32_t cp, char32_t previous) {
-        const Glyph* g = font.GetGlyph(cp, pixelSize);
-        float a = g != nullptr ? g->advance : 0;
+        float a = font.Advance(cp, pixelSize);
         if (previous != 0)
             a += font.Kerning(previous, cp, pixelSize);
         return a;

@@ -99,6 +99,26 @@ TEST(Fonts, GlyphsAreCachedPerSize) {
     EXPECT_EQ(font->GetGlyph(' ', 24)->size, glm::vec2(0)) << "a space has no picture";
 }
 
+TEST(Fonts, MeasuringRasterisesNothingAndAgreesWithTheDrawnGlyphs) {
+    std::shared_ptr<Font> font = Font::Shared("DejaVuSans-Bold");
+    Painter2D painter;
+    TextStyle style;
+    style.font = font.get();
+    const size_t before = font->RasterisedGlyphs();
+    std::vector<float> widths;
+    for (int size = 11; size <= 71; size += 6) {  // the sizes a best fit tries
+        style.fontSize = static_cast<float>(size);
+        widths.push_back(painter.MeasureText(style, "Quay 12,480 Wj", 10000).x);
+    }
+    EXPECT_EQ(font->RasterisedGlyphs(), before);
+    for (size_t i = 1; i < widths.size(); ++i)
+        EXPECT_GT(widths[i], widths[i - 1]);
+    for (char32_t c : std::u32string(U"Qj,4 ")) {
+        float measured = font->Advance(c, 37);
+        EXPECT_EQ(font->GetGlyph(c, 37)->advance, measured);
+    }
+}
+
 class PainterDrawing : public cqtest::GlTest {
   protected:
     Bitmap Paint(Painter2D& painter) {
