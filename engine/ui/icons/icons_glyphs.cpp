@@ -1,6 +1,6 @@
 // White glyphs that sit on button frames: arrows, play, pause, home, restart, check,
 // close, plus, settings gear, sound and haptic switches, shop, garage, video (rewarded
-// advert). Each is built from a few chunky shapes with rounded corners.
+// advert), stopwatch (timers). Each is built from a few chunky shapes with rounded corners.
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -47,6 +47,15 @@ void Play(IconCanvas& c) {
 
 void Pause(IconCanvas& c) {
     DrawGlyph(c, Union({RoundedBox({26, 22}, {44, 78}, 5), RoundedBox({56, 22}, {74, 78}, 5)}));
+}
+
+void Stopwatch(IconCanvas& c) {
+    const vec2 centre{50, 56};
+    Shape face = Ring(centre, 28, 10);
+    Shape crown = Union({RoundedBox({43, 12}, {57, 22}, 3), RoundedBox({47, 18}, {53, 30}, 2)});
+    Shape hands = Union({Segment(centre, {50, 38}, 8), Segment(centre, {63, 62}, 8)});
+    Shape button = Rotate(RoundedBox({71, 26}, {81, 34}, 3), {76, 30}, 45);
+    DrawGlyph(c, Union({face, crown, hands, button}));
 }
 
 void Home(IconCanvas& c) {
@@ -183,6 +192,7 @@ void AddGlyphIcons(std::vector<IconRecipe>& out) {
     out.push_back({"shop", 128, 128, {}, Shop});
     out.push_back({"garage", 128, 128, {}, Garage});
     out.push_back({"video", 128, 128, {}, Video});
+    out.push_back({"stopwatch", 128, 128, {}, Stopwatch});
 }
 
 }  // namespace engine::icons
