@@ -2,7 +2,6 @@
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
-find_package(SDL2_mixer REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS EGL)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 find_package(glm REQUIRED)
