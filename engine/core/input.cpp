@@ -2,17 +2,18 @@
 
 namespace engine {
 
-void Input::QueuePointerDown(int id, glm::vec2 position) {
-    _queue.push_back({EventKind::Down, id, position, Key::Count});
+void Input::QueuePointerDown(int id, glm::vec2 position, PointerKind kind) {
+    _queue.push_back({EventKind::Down, id, position, Key::Count, kind});
 }
 void Input::QueuePointerMove(int id, glm::vec2 position) {
-    _queue.push_back({EventKind::Move, id, position, Key::Count});
+    _queue.push_back({EventKind::Move, id, position, Key::Count, PointerKind::Touch});
 }
 void Input::QueuePointerUp(int id, glm::vec2 position) {
-    _queue.push_back({EventKind::Up, id, position, Key::Count});
+    _queue.push_back({EventKind::Up, id, position, Key::Count, PointerKind::Touch});
 }
 void Input::QueueKey(Key key, bool down) {
-    _queue.push_back({down ? EventKind::KeyDown : EventKind::KeyUp, 0, {}, key});
+    _queue.push_back(
+        {down ? EventKind::KeyDown : EventKind::KeyUp, 0, {}, key, PointerKind::Touch});
 }
 void Input::QueueText(char) {}
 
@@ -22,6 +23,19 @@ const Pointer* Input::FindPointer(int id) const {
             return &_pointers[i];
     }
     return nullptr;
+}
+
+const Pointer* Input::MousePointer() const {
+    for (int i = 0; i < _count; ++i) {
+        if (_pointers[i].kind == PointerKind::Mouse || simulateMouseWithTouches)
+            return &_pointers[i];
+    }
+    return nullptr;
+}
+
+glm::vec2 Input::MousePosition() const {
+    const Pointer* mouse = MousePointer();
+    return mouse != nullptr ? mouse->position : _lastMousePosition;
 }
 
 Pointer* Input::Find(int id) {
@@ -61,6 +75,7 @@ void Input::BeginFrame() {
                     *pointer = Pointer{};
                     pointer->id = event.id;
                 }
+                pointer->kind = event.pointerKind;
                 pointer->position = pointer->pressPosition = event.position;
                 pointer->down = pointer->held = true;
                 pointer->up = false;
@@ -91,8 +106,8 @@ void Input::BeginFrame() {
         }
     }
     _queue.clear();
-    if (_count > 0)
-        _lastPrimaryPosition = _pointers[0].position;
+    if (const Pointer* mouse = MousePointer())
+        _lastMousePosition = mouse->position;
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 // events; the frame loop applies them at the start of a frame, so every component sees
 // the same state for the whole frame. Screen positions are pixels with the origin at the
 // bottom-left corner of the drawable area.
+//
+// Every pointer is a touch or the mouse. All of them press UI and show in the pointer
+// list; the mouse-style queries (GetMouseButton*, MousePosition) follow the mouse, and
+// touches too while simulateMouseWithTouches is on.
 #pragma once
 
 #include <array>
@@ -33,8 +37,11 @@ enum class Key : uint8_t {
     Count
 };
 
+enum class PointerKind : uint8_t { Touch, Mouse };
+
 struct Pointer {
     int id = -1;
+    PointerKind kind = PointerKind::Touch;
     glm::vec2 position{0};
     glm::vec2 pressPosition{0};
     glm::vec2 delta{0};  // movement since the last frame
@@ -47,8 +54,9 @@ class Input {
   public:
     static constexpr int kMaxPointers = 10;
 
-    // Raw events, applied at the next BeginFrame.
-    void QueuePointerDown(int id, glm::vec2 position);
+    // Raw events, applied at the next BeginFrame. A pointer is a touch unless its press
+    // says it is the mouse; moves and releases belong to the pointer with that id.
+    void QueuePointerDown(int id, glm::vec2 position, PointerKind kind = PointerKind::Touch);
     void QueuePointerMove(int id, glm::vec2 position);
     void QueuePointerUp(int id, glm::vec2 position);
     void QueueKey(Key key, bool down);
@@ -56,8 +64,8 @@ class Input {
 
     // Convenience for tests: a pointer that goes down and up within one frame still
     // counts as a click of that frame.
-    void QueueTap(glm::vec2 position, int id = 0) {
-        QueuePointerDown(id, position);
+    void QueueTap(glm::vec2 position, int id = 0, PointerKind kind = PointerKind::Touch) {
+        QueuePointerDown(id, position, kind);
         QueuePointerUp(id, position);
     }
 
@@ -69,12 +77,14 @@ class Input {
 
     // The primary pointer is the earliest still-held pointer (or the one that just went up).
     const Pointer* Primary() const { return _count > 0 ? &_pointers[0] : nullptr; }
-    bool GetMouseButtonDown(int button) const {
-        return button == 0 && Primary() && Primary()->down;
-    }
-    bool GetMouseButton(int button) const { return button == 0 && Primary() && Primary()->held; }
-    bool GetMouseButtonUp(int button) const { return button == 0 && Primary() && Primary()->up; }
-    glm::vec2 MousePosition() const { return _lastPrimaryPosition; }
+    // The pointer the mouse-style queries follow: the earliest mouse pointer, or the earliest
+    // pointer of all while touches simulate the mouse.
+    const Pointer* MousePointer() const;
+    bool GetMouseButtonDown(int button) const { return MouseButton(button, &Pointer::down); }
+    bool GetMouseButton(int button) const { return MouseButton(button, &Pointer::held); }
+    bool GetMouseButtonUp(int button) const { return MouseButton(button, &Pointer::up); }
+    // Where the mouse pointer is, or was when last seen.
+    glm::vec2 MousePosition() const;
 
     bool GetKey(Key key) const { return _keys[Index(key)]; }
     bool GetKeyDown(Key key) const { return _keys[Index(key)] && !_previousKeys[Index(key)]; }
@@ -82,8 +92,7 @@ class Input {
 
     // Pixel size of the screen the positions refer to; set by the backend.
     glm::vec2 screenSize{1080, 2340};
-    // Touches also drive the mouse-style queries above (they always do here: one pointer
-    // model serves mouse and touch); kept as a switch for code that sets it.
+    // Touches also drive the mouse-style queries above (the mouse always does).
     bool simulateMouseWithTouches = true;
 
   private:
@@ -93,15 +102,20 @@ class Input {
         int id;
         glm::vec2 position;
         Key key;
+        PointerKind pointerKind;
     };
     static int Index(Key key) { return static_cast<int>(key); }
+    bool MouseButton(int button, bool Pointer::*state) const {
+        const Pointer* mouse = button == 0 ? MousePointer() : nullptr;
+        return mouse != nullptr && mouse->*state;
+    }
     Pointer* Find(int id);
     void Remove(int index);
 
     std::vector<Event> _queue;
     std::array<Pointer, kMaxPointers> _pointers{};
     int _count = 0;
-    glm::vec2 _lastPrimaryPosition{0};
+    glm::vec2 _lastMousePosition{0};
     std::array<bool, static_cast<int>(Key::Count)> _keys{};
     std::array<bool, static_cast<int>(Key::Count)> _previousKeys{};
 };

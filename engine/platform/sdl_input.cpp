@@ -121,7 +121,10 @@ bool SdlInput::Handle(const SDL_Event& event, Engine& engine, glm::vec2 screenSi
                 return true;
             _fingers[id].position = position;
             if (event.type == SDL_FINGERDOWN) {
-                engine.input.QueuePointerDown(id, position);
+                // SDL's own touch device for the mouse is how mouse presses arrive.
+                PointerKind kind =
+                    f.touchId == SDL_MOUSE_TOUCHID ? PointerKind::Mouse : PointerKind::Touch;
+                engine.input.QueuePointerDown(id, position, kind);
             } else if (event.type == SDL_FINGERMOTION) {
                 engine.input.QueuePointerMove(id, position);
             } else {

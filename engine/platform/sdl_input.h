@@ -1,7 +1,8 @@
 // Turns SDL events into the engine's input and application notices: touch fingers and the
-// mouse (which SDL turns into touches, see sdl_window.cpp) become pointers, keys become
-// key state, window focus and minimising become focus and pause notices, closing the
-// window asks the engine to quit. Kept apart from the window so tests can feed it events.
+// mouse (which SDL turns into touches, see sdl_window.cpp) become pointers, each marked as
+// a touch or the mouse; keys become key state, window focus and minimising become focus
+// and pause notices, closing the window asks the engine to quit. Kept apart from the
+// window so tests can feed it events.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -1,4 +1,4 @@
-// Canvas scaling and registration with the UI system.
+// Canvas scaling, render modes and registration with the UI system.
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
@@ -6,12 +6,33 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/type_of.h"
+#include "engine/render/camera.h"  // the canvas's camera: only its viewport is read
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 
 CQ_REGISTER_COMPONENT(Canvas)
+
+void Canvas::Reflect(Reflector<Canvas>& r) {
+    r.Field("sortOrder", &Canvas::sortOrder)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("worldCamera", &Canvas::worldCamera)
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Check(&Canvas::Validate);
+}
+
+void Canvas::Validate(const Canvas& canvas, FieldProblems& problems) {
+    if (!(canvas.planeDistance > 0)) {
+        problems.Add("planeDistance",
+                     Format("plane distance {0} must be above zero (metres in front of the "
+                            "camera)",
+                            canvas.planeDistance));
+    }
+}
 
 float Canvas::ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0)
@@ -22,17 +43,29 @@ float Canvas::ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float ma
     return std::max(kMinScale, std::exp2(logWidth + (logHeight - logWidth) * t));
 }
 
-glm::vec2 Canvas::ScreenSize() const {
+bool Canvas::FollowsCamera() const {
+    if (renderMode != RenderMode::ScreenSpaceCamera)
+        return false;
+    const Camera* camera = worldCamera.Get();
+    return camera != nullptr && camera->IsActiveAndEnabled();
+}
+
+UiRect Canvas::ScreenArea() const {
+    if (FollowsCamera()) {
+        // The rectangle the renderer gives the camera's view.
+        glm::vec4 pixels = worldCamera->Projection().PixelRect();
+        return {pixels.x, pixels.y, pixels.z, pixels.w};
+    }
     glm::vec2 screen = GetEngine().input.screenSize;
-    return {std::max(screen.x, 1.0f), std::max(screen.y, 1.0f)};
+    return {0, 0, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f)};
 }
 
 float Canvas::ScaleFactor() const {
-    return ComputeScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+    return ComputeScaleFactor(ScreenArea().Size(), referenceResolution, matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::CanvasSize() const {
-    return ScreenSize() / ScaleFactor();
+    return ScreenArea().Size() / ScaleFactor();
 }
 
 bool Canvas::IsRoot() const {
@@ -40,6 +73,20 @@ bool Canvas::IsRoot() const {
         if (node->GetComponent<Canvas>() != nullptr)
             return false;
     return true;
+}
+
+void Canvas::ReportUnsupportedMode() {
+    if (renderMode != RenderMode::WorldSpace || _reportedWorldSpace || !IsRoot())
+        return;
+    _reportedWorldSpace = true;
+    Debug::LogError("Canvas on '" + gameObject->Path() +
+                    "': world-space canvases are not supported yet, so it is drawn as a "
+                    "screen overlay (set its renderMode to ScreenSpaceOverlay or "
+                    "ScreenSpaceCamera)");
+}
+
+void Canvas::Awake() {
+    ReportUnsupportedMode();
 }
 
 void Canvas::OnEnable() {
@@ -56,9 +103,10 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::FitScreen() {
-    glm::vec2 screen = ScreenSize();
+    ReportUnsupportedMode();  // also when code switches a canvas to world space
+    UiRect area = ScreenArea();
     float scale = ScaleFactor();
-    glm::vec3 center(screen * 0.5f, 0);
+    glm::vec3 center(area.Center(), 0);
     if (transform->Position() != center)
         transform->SetPosition(center);
     if (transform->Rotation() != glm::quat(1, 0, 0, 0))
@@ -69,7 +117,7 @@ void Canvas::FitScreen() {
     if (RectTransform* rect = RectOf(*gameObject)) {
         rect->anchorMin = rect->anchorMax = glm::vec2(0);
         rect->pivot = glm::vec2(0.5f);
-        rect->sizeDelta = screen / scale;
+        rect->sizeDelta = area.Size() / scale;
     }
 }
 

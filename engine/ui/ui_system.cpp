@@ -129,6 +129,9 @@ bool UiSystem::Raycast(glm::vec2 screenPoint, UiHit* hit) const {
         Canvas* canvas = _canvases[i];
         if (!canvas->IsRoot())
             continue;
+        // A canvas over a camera's view is not there outside that view.
+        if (canvas->FollowsCamera() && !canvas->ScreenArea().Contains(screenPoint))
+            continue;
         if (RaycastTree(*canvas->gameObject, screenPoint, GroupState{}, hit))
             return true;
     }
@@ -165,9 +168,19 @@ void UiSystem::DrawTree(GameObject& object, GroupState above, UiRect clip, bool 
 
 void UiSystem::BuildDrawList() {
     _drawList.Clear();
-    for (Canvas* canvas : _canvases)
-        if (canvas->IsRoot())
+    for (Canvas* canvas : _canvases) {
+        if (!canvas->IsRoot())
+            continue;
+        if (canvas->FollowsCamera()) {
+            // Clipped to the camera's view, as the camera's own picture is.
+            UiRect area = canvas->ScreenArea();
+            _drawList.Add(UiDrawKind::PushClip).rect = area;
+            DrawTree(*canvas->gameObject, GroupState{}, area, true);
+            _drawList.Add(UiDrawKind::PopClip);
+        } else {
             DrawTree(*canvas->gameObject, GroupState{}, UiRect{}, false);
+        }
+    }
 }
 
 void UiSystem::OnFrameStart() {

@@ -89,11 +89,25 @@ TEST_F(SdlInputTest, TheMouseIsPointerZeroThroughItsTouches) {
     // SDL turns mouse presses into touches of its mouse touch device.
     Feed(Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f));
     engine.Step();
+    EXPECT_EQ(engine.input.GetPointer(0).kind, PointerKind::Mouse);
     EXPECT_TRUE(engine.input.GetMouseButtonDown(0));
     EXPECT_EQ(engine.input.MousePosition(), glm::vec2(500, 1000));
     Feed(Finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f));
     engine.Step();
     EXPECT_TRUE(engine.input.GetMouseButtonUp(0));
+}
+
+TEST_F(SdlInputTest, WithoutMouseSimulationFingersLeaveTheMouseQueriesAlone) {
+    engine.input.simulateMouseWithTouches = false;
+    Feed(Finger(SDL_FINGERDOWN, 1, 7, 0.25f, 0.25f));
+    engine.Step();
+    ASSERT_EQ(engine.input.PointerCount(), 1);
+    EXPECT_EQ(engine.input.GetPointer(0).kind, PointerKind::Touch);
+    EXPECT_FALSE(engine.input.GetMouseButtonDown(0));
+    Feed(Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f));
+    engine.Step();
+    EXPECT_TRUE(engine.input.GetMouseButtonDown(0)) << "the mouse always drives them";
+    EXPECT_EQ(engine.input.MousePosition(), glm::vec2(500, 1000));
 }
 
 TEST_F(SdlInputTest, LosingFocusReleasesWhatWasHeld) {
