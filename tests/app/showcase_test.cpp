@@ -23,7 +23,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/joystick_orbit.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/virtual_camera.h"
 #include "engine/rope/verlet_rope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -287,6 +289,27 @@ TEST_F(ShowcaseScene, TheTruckDrivesUpTheRoad) {
     EXPECT_GT(end.z - start.z, 8.0f) << "three seconds of throttle";
     EXPECT_NEAR(end.x, start.x, 1.0f) << "straight up its lane";
     EXPECT_NEAR(end.y, start.y, 0.5f) << "on its wheels, on the road";
+}
+
+TEST_F(ShowcaseScene, TheJoystickLooksAroundTheTruckAndLetGoItEasesBack) {
+    auto* camera = Object("Truck Camera").GetComponent<engine::VirtualCamera>();
+    const glm::vec3 rest = camera->followOffset;
+    const glm::vec2 centre = CentreOf("HUD/Joystick");
+    // Held right and a little up for a second: the camera swings round and rises.
+    run.input.QueuePointerDown(0, centre);
+    run.Step(1);
+    run.input.QueuePointerMove(0, centre + glm::vec2(200, 60));
+    run.Step(60);
+    const glm::vec3 swung = camera->followOffset;
+    EXPECT_GT(Object("Truck Camera").GetComponent<engine::JoystickOrbit>()->Yaw(), 30.0f);
+    EXPECT_LT(swung.x, rest.x - 3.0f) << "the view turned right: the camera went round to the left";
+    EXPECT_GT(swung.y, rest.y + 0.5f);
+    EXPECT_NEAR(glm::length(glm::vec2(swung.x, swung.z)), glm::length(glm::vec2(rest.x, rest.z)),
+                0.01f)
+        << "round the truck at the same distance";
+    run.input.QueuePointerUp(0, centre + glm::vec2(200, 60));
+    run.Step(60);
+    EXPECT_LT(glm::distance(camera->followOffset, rest), 0.05f);
 }
 
 TEST_F(ShowcaseScene, TheGasPedalDrivesTheTruckAndTheLeverBacksItUp) {
