@@ -29,8 +29,10 @@
 #include "engine/rope/verlet_rope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_marker.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/vehicle/drive_buttons.h"
 #include "support/run_process.h"
 #include "support/temp_assets.h"
@@ -310,6 +312,18 @@ TEST_F(ShowcaseScene, TheJoystickLooksAroundTheTruckAndLetGoItEasesBack) {
     run.input.QueuePointerUp(0, centre + glm::vec2(200, 60));
     run.Step(60);
     EXPECT_LT(glm::distance(camera->followOffset, rest), 0.05f);
+}
+
+TEST_F(ShowcaseScene, TheMarkerSitsOverTheLoadAndCountsTheMetresFromTheTruck) {
+    auto* marker = Object("HUD/Marker").GetComponent<engine::ScreenMarker>();
+    auto* label = Object("HUD/Marker/Label/Distance").GetComponent<engine::Text>();
+    run.Step(1);
+    EXPECT_FALSE(marker->IsClamped()) << "the load is in view";
+    glm::vec3 truck = Object("Truck").transform->Position();
+    float metres = glm::distance(marker->TargetPoint(), truck);
+    EXPECT_EQ(label->text, engine::Format("{0} m", std::lround(metres)));
+    ASSERT_TRUE(marker->arrow);
+    EXPECT_FALSE(marker->arrow->gameObject->ActiveSelf()) << "no arrow while on screen";
 }
 
 TEST_F(ShowcaseScene, TheGasPedalDrivesTheTruckAndTheLeverBacksItUp) {
