@@ -50,6 +50,36 @@ TEST_F(LayoutTest, VerticalListWithFitterStacksItemsAndGrows) {
     EXPECT_NEAR(cards[2]->ScreenRect().Max().y, top - 20 - 120 - 15, 1e-3f);
 }
 
+TEST_F(LayoutTest, HorizontalRowSharesSpareWidthAndAlignsOnTheMiddle) {
+    GameObject* row = MakeRect("Tabs", {0, 0}, {800, 200});
+    auto* group = row->AddComponent<engine::HorizontalLayoutGroup>();
+    group->padding = {20, 40, 10, 10};
+    group->spacing = 20;
+    group->childAlignment = engine::TextAlignment::MiddleCenter;
+    std::vector<RectTransform*> tabs;
+    for (float width : {100.0f, 200.0f, 100.0f})
+        tabs.push_back(MakeRect("Tab", {0, 0}, {width, 80}, row)->GetComponent<RectTransform>());
+    engine.Step(1);
+    // Children keep their sizes; the run of 440 sits in the middle of the 740 left by padding.
+    engine::UiRect area = row->GetComponent<RectTransform>()->ScreenRect();
+    float x = area.x + 20 + (740 - 440) / 2.0f;
+    for (RectTransform* tab : tabs) {
+        engine::UiRect r = tab->ScreenRect();
+        EXPECT_NEAR(r.x, x, 1e-3f);
+        EXPECT_NEAR(r.y + r.height / 2, area.y + area.height / 2, 1e-3f) << "middle row";
+        x += r.width + 20;
+    }
+
+    group->childControlWidth = true;
+    group->childForceExpandWidth = true;
+    engine.Step(1);
+    // Controlled and expanded: the spare 300 is shared, 100 each, in child order.
+    EXPECT_NEAR(tabs[0]->ScreenRect().width, 200, 1e-3f);
+    EXPECT_NEAR(tabs[1]->ScreenRect().width, 300, 1e-3f);
+    EXPECT_NEAR(tabs[2]->ScreenRect().x, area.x + 20 + 200 + 20 + 300 + 20, 1e-3f);
+    EXPECT_NEAR(tabs[2]->ScreenRect().Max().x, area.Max().x - 40, 1e-3f) << "right padding kept";
+}
+
 TEST_F(LayoutTest, GridFillsRowsFromTheUpperLeft) {
     GameObject* grid = MakeRect("Shop", {0, 0}, {700, 700});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
