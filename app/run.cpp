@@ -9,6 +9,7 @@
 #include "engine/data/check_data.h"
 #include "engine/data/dump.h"
 #include "engine/platform/app_loop.h"
+#include "engine/platform/asset_name_resolver.h"
 #include "engine/platform/sdk/desktop_sdk.h"
 #include "engine/platform/sdk/events_file.h"
 #include "engine/prefs/player_prefs.h"
@@ -22,7 +23,8 @@ namespace app {
 namespace {
 
 int CheckData(engine::Engine& engine) {
-    engine::DataCheckResult result = engine::CheckAllData(engine);
+    engine::AssetNameResolver names(engine.AssetsDir());
+    engine::DataCheckResult result = engine::CheckAllData(engine, names);
     for (const std::string& problem : result.problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (!result.problems.empty()) {

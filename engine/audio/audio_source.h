@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clip_ref.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/behaviour.h"
+#include "engine/data/asset_name_check.h"
 
 namespace engine {
 
@@ -42,6 +43,9 @@ class AudioSource : public Behaviour {
             .Field("loop", &AudioSource::loop)
             .Field("priority", &AudioSource::priority)
             .Field("playOnAwake", &AudioSource::playOnAwake)
+            .CheckNames([](const AudioSource& s, const AssetNameCheck& names, FieldProblems& p) {
+                p.AddIfAny("clip", names.AudioClip(s.clip.name));
+            })
             .Method("Play", &AudioSource::Play)
             .Method("Stop", &AudioSource::Stop);
     }

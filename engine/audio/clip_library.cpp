@@ -66,16 +66,8 @@ AudioClipPtr ClipLibrary::Get(std::string_view name, std::string* error) {
 
     auto recipe = _recipes.find(name);
     if (recipe == _recipes.end()) {
-        if (error != nullptr) {
-            std::vector<std::string> close = CloseNames(name, RecipeNames());
-            std::string hint;
-            for (const std::string& candidate : close)
-                hint += (hint.empty() ? "" : ", ") + candidate;
-            *error = Format(
-                "unknown sound '{0}'{1}; a sound is a recipe name or a .wav file "
-                "under the assets folder",
-                name, hint.empty() ? "" : " (did you mean: " + hint + "?)");
-        }
+        if (error != nullptr)
+            *error = UnknownRecipe(name);
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -87,6 +79,31 @@ AudioClipPtr ClipLibrary::Get(std::string_view name, std::string* error) {
     }
     _clips.emplace(std::string(name), clip);
     return clip;
+}
+
+std::string ClipLibrary::UnknownRecipe(std::string_view name) const {
+    std::string hint = CloseNamesText(name, RecipeNames());
+    return Format(
+        "unknown sound '{0}'{1}; a sound is a recipe name or a .wav file under the assets "
+        "folder",
+        name, hint.empty() ? "" : " (did you mean: " + hint + "?)");
+}
+
+std::string ClipLibrary::Problem(std::string_view name) const {
+    if (name.empty() || _clips.find(name) != _clips.end())
+        return {};
+    if (!IsWavName(name))
+        return _recipes.find(name) != _recipes.end() ? std::string() : UnknownRecipe(name);
+    std::string unsafe = UnsafePathReason(name);
+    if (!unsafe.empty())
+        return Format("cannot load the sound '{0}': {1}", name, unsafe);
+    std::string path = _assetsDir + "/" + std::string(name);
+    if (!FileExists(path))
+        return Format(
+            "no sound file '{0}' (expected the file {1}); add the WAV file or name a "
+            "sound recipe",
+            name, path);
+    return {};
 }
 
 AudioClipPtr ClipLibrary::LoadFile(std::string_view name, std::string* error) {

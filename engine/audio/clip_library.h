@@ -29,12 +29,18 @@ class ClipLibrary {
     // nothing is added and the problems name the file, recipe and field.
     bool LoadRecipeFile(const std::string& path, std::vector<std::string>* problems);
 
+    // Empty when NAME would give a clip (a known recipe, or a WAV file that exists inside
+    // the assets folder) or is empty, else the reason with close names; nothing is made
+    // or read.
+    std::string Problem(std::string_view name) const;
+
     const SynthRecipe* FindRecipe(std::string_view name) const;
     std::vector<std::string> RecipeNames() const;
     int SampleRate() const { return _sampleRate; }
 
   private:
     AudioClipPtr LoadFile(std::string_view name, std::string* error);
+    std::string UnknownRecipe(std::string_view name) const;
 
     int _sampleRate;
     std::string _assetsDir;

@@ -47,4 +47,12 @@ std::vector<std::string> CloseNames(std::string_view name,
     return out;
 }
 
+std::string CloseNamesText(std::string_view name, const std::vector<std::string>& candidates,
+                           size_t max) {
+    std::string text;
+    for (const std::string& close : CloseNames(name, candidates, max))
+        text += (text.empty() ? "" : ", ") + close;
+    return text;
+}
+
 }  // namespace engine

@@ -12,5 +12,8 @@ namespace engine {
 // other), best first, at most MAX.
 std::vector<std::string> CloseNames(std::string_view name,
                                     const std::vector<std::string>& candidates, size_t max = 4);
+// The same names joined by ", " for a message; empty when none is close.
+std::string CloseNamesText(std::string_view name, const std::vector<std::string>& candidates,
+                           size_t max = 4);
 
 }  // namespace engine

@@ -199,6 +199,8 @@ void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
     }
     FieldProblems problems;
     CheckFields(type, self, problems);
+    if (c.names != nullptr)
+        CheckNames(type, self, *c.names, problems);
     for (const FieldProblems::Problem& problem : problems.All())
         c.Error(problem.field, problem.message);
     c.typeName = savedType;
@@ -207,6 +209,12 @@ void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
 void CheckFields(const TypeInfo& type, const void* self, FieldProblems& problems) {
     for (const FieldCheck& check : type.checks)
         check(self, problems);
+}
+
+void CheckNames(const TypeInfo& type, const void* self, const AssetNameCheck& names,
+                FieldProblems& problems) {
+    for (const NameCheck& check : type.nameChecks)
+        check(self, names, problems);
 }
 
 Json DumpFields(const TypeInfo& type, const void* self) {

@@ -22,6 +22,13 @@
 //       if (!(w.radius > 0))
 //           p.Add("radius", engine::Format("radius {0} must be above zero", w.radius));
 //   });
+//
+// Fields that name an asset (a sprite, a font, a texture file, a sound) are checked by a
+// second kind of check, run only by `cranequay --check-data`: the loader hands it the
+// resolver of names (engine/data/asset_name_check.h), which the engine's lower layers
+// cannot know themselves:
+//   r.CheckNames([](const Badge& b, const engine::AssetNameCheck& names,
+//                   engine::FieldProblems& p) { p.AddIfAny("icon", names.Sprite(b.icon)); });
 #pragma once
 
 #include <array>
@@ -47,6 +54,7 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+class AssetNameCheck;
 class Component;
 class GameObject;
 
@@ -80,6 +88,9 @@ class LoadContext {
     // Ids in a prefab instance are looked up inside that instance first.
     std::string idScope;
 
+    // Set by --check-data: loaded values also have their asset names checked (not owned).
+    const AssetNameCheck* names = nullptr;
+
   private:
     std::vector<std::string> _errors;
     std::vector<PendingFixup> _fixups;
@@ -108,6 +119,11 @@ class FieldProblems {
     };
     void Add(std::string field, std::string message) {
         _problems.push_back({std::move(field), std::move(message)});
+    }
+    // Adds MESSAGE unless it is empty (checks of names return "" for a name that resolves).
+    void AddIfAny(std::string field, std::string message) {
+        if (!message.empty())
+            Add(std::move(field), std::move(message));
     }
     bool Empty() const { return _problems.empty(); }
     const std::vector<Problem>& All() const { return _problems; }
@@ -145,12 +161,15 @@ enum CallbackBits : uint32_t {
 };
 
 using FieldCheck = std::function<void(const void* self, FieldProblems& problems)>;
+using NameCheck =
+    std::function<void(const void* self, const AssetNameCheck& names, FieldProblems& problems)>;
 
 struct TypeInfo {
     std::string name;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
-    std::vector<FieldCheck> checks;  // run on loaded values; see Reflector::Check
+    std::vector<FieldCheck> checks;     // run on loaded values; see Reflector::Check
+    std::vector<NameCheck> nameChecks;  // run by --check-data; see Reflector::CheckNames
     bool isComponent = false;
     bool isAbstract = false;
     uint32_t callbacks = 0;
@@ -397,9 +416,13 @@ struct FieldCodec<std::array<T, N>> {
 
 // Runs every check of TYPE on SELF.
 void CheckFields(const TypeInfo& type, const void* self, FieldProblems& problems);
+// Runs every check of asset names of TYPE on SELF.
+void CheckNames(const TypeInfo& type, const void* self, const AssetNameCheck& names,
+                FieldProblems& problems);
 
 // Load every listed field of a reflected record from a JSON object; unknown keys are errors.
-// The type's checks then run on the result and report as load errors.
+// The type's checks then run on the result and report as load errors (and, when the
+// context has a resolver of names, the type's checks of asset names).
 void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
                 std::string_view fieldPrefix);
 Json DumpFields(const TypeInfo& type, const void* self);
@@ -486,6 +509,18 @@ class Reflector {
         return *this;
     }
 
+    // A check of fields that name assets (a sprite, a font, a sound). Loading never runs
+    // it: names resolve against what the run has, so only --check-data asks, through NAMES.
+    // It also runs for the type's subclasses.
+    Reflector& CheckNames(void (*check)(const T& self, const AssetNameCheck& names,
+                                        FieldProblems& problems)) {
+        _info.nameChecks.push_back(
+            [check](const void* self, const AssetNameCheck& names, FieldProblems& problems) {
+                check(*static_cast<const T*>(self), names, problems);
+            });
+        return *this;
+    }
+
     // Takes over the fields, methods and checks of a reflected base type.
     template <class Base>
     Reflector& Inherit() {
@@ -516,6 +551,12 @@ class Reflector {
             _info.checks.push_back([check](const void* self, FieldProblems& problems) {
                 check(static_cast<const Base*>(static_cast<const T*>(self)), problems);
             });
+        }
+        for (const NameCheck& check : base.nameChecks) {
+            _info.nameChecks.push_back(
+                [check](const void* self, const AssetNameCheck& names, FieldProblems& problems) {
+                    check(static_cast<const Base*>(static_cast<const T*>(self)), names, problems);
+                });
         }
         return *this;
     }

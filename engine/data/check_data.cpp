@@ -31,7 +31,7 @@ std::vector<std::string> AssetNames(const std::filesystem::path& dir) {
 }
 }  // namespace
 
-DataCheckResult CheckAllData(Engine& engine) {
+DataCheckResult CheckAllData(Engine& engine, const AssetNameCheck& names) {
     DataCheckResult result;
     std::filesystem::path root = engine.AssetsDir();
     auto add = [&](const std::vector<std::string>& problems) {
@@ -46,6 +46,7 @@ DataCheckResult CheckAllData(Engine& engine) {
     for (const std::string& name : AssetNames(root / "scenes")) {
         ++result.filesChecked;
         SceneBuilder builder(engine, name);
+        builder.CheckNamesWith(&names);
         if (builder.Parse()) {
             builder.BuildSome(SIZE_MAX);
             builder.Finish();
@@ -54,11 +55,11 @@ DataCheckResult CheckAllData(Engine& engine) {
     }
     for (const std::string& name : AssetNames(root / "prefabs")) {
         ++result.filesChecked;
-        add(SceneBuilder::CheckPrefab(engine, name));
+        add(SceneBuilder::CheckPrefab(engine, name, &names));
     }
     for (const std::string& name : AssetNames(root / "resources")) {
         ++result.filesChecked;
-        add(engine.GetResources().Check(name));
+        add(engine.GetResources().Check(name, &names));
     }
     return result;
 }

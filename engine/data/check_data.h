@@ -1,5 +1,6 @@
 // Validates every shipped asset: the build order, each scene, each prefab and each data
-// resource, without waking any component.
+// resource, without waking any component, and that every asset name they hold (sprites,
+// fonts, texture files, sounds) resolves through NAMES.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 namespace engine {
 
+class AssetNameCheck;
 class Engine;
 
 struct DataCheckResult {
@@ -14,6 +16,6 @@ struct DataCheckResult {
     std::vector<std::string> problems;
 };
 
-DataCheckResult CheckAllData(Engine& engine);
+DataCheckResult CheckAllData(Engine& engine, const AssetNameCheck& names);
 
 }  // namespace engine

@@ -21,7 +21,7 @@ std::string Resources::PathOf(std::string_view name) const {
 // EXPECTED null: take the type the file declares and make the object here.
 bool Resources::ReadInto(std::string_view name, const TypeInfo* expected,
                          std::shared_ptr<void>& object, std::vector<std::string>& problems,
-                         const TypeInfo** declared) {
+                         const TypeInfo** declared, const AssetNameCheck* names) {
     std::string path = PathOf(name);
     if (!FileExists(path)) {
         problems.push_back("resource '" + std::string(name) + "' not found: expected the file " +
@@ -61,6 +61,7 @@ bool Resources::ReadInto(std::string_view name, const TypeInfo* expected,
     }
     LoadContext context;
     context.file = path;
+    context.names = names;
     LoadFields(*type, object.get(), document["data"], context, "");
     for (const auto& fixup : context.Fixups())
         problems.push_back(path + ": " + fixup.typeName + "." + fixup.field +
@@ -70,11 +71,11 @@ bool Resources::ReadInto(std::string_view name, const TypeInfo* expected,
     return problems.empty();
 }
 
-std::vector<std::string> Resources::Check(std::string_view name) {
+std::vector<std::string> Resources::Check(std::string_view name, const AssetNameCheck* names) {
     std::vector<std::string> problems;
     std::shared_ptr<void> object;
     const TypeInfo* type = nullptr;
-    if (!ReadInto(name, nullptr, object, problems, &type))
+    if (!ReadInto(name, nullptr, object, problems, &type, names))
         return problems;
     auto validator = Validators().find(type->name);
     if (validator != Validators().end())

@@ -28,8 +28,9 @@ class Resources {
     void Unload(std::string_view name) { _cache.erase(std::string(name)); }
 
     // Reads the asset into a fresh object of its declared type without caching it and
-    // runs the type's extra checks; returns the problems (empty when it is clean).
-    std::vector<std::string> Check(std::string_view name);
+    // runs the type's extra checks; returns the problems (empty when it is clean). With
+    // NAMES, the asset names its fields hold are checked too (--check-data).
+    std::vector<std::string> Check(std::string_view name, const AssetNameCheck* names = nullptr);
 
     std::string PathOf(std::string_view name) const;
 
@@ -44,7 +45,8 @@ class Resources {
         std::shared_ptr<void> object;
     };
     bool ReadInto(std::string_view name, const TypeInfo* expected, std::shared_ptr<void>& object,
-                  std::vector<std::string>& problems, const TypeInfo** declared);
+                  std::vector<std::string>& problems, const TypeInfo** declared,
+                  const AssetNameCheck* names = nullptr);
     static std::map<std::string, Validator, std::less<>>& Validators();
 
     Engine& _engine;

@@ -393,8 +393,10 @@ GameObject* SceneBuilder::InstantiatePrefab(Engine& engine, std::string_view nam
     return root;
 }
 
-std::vector<std::string> SceneBuilder::CheckPrefab(Engine& engine, std::string_view name) {
+std::vector<std::string> SceneBuilder::CheckPrefab(Engine& engine, std::string_view name,
+                                                   const AssetNameCheck* names) {
     SceneBuilder builder(engine, "prefab:" + std::string(name));
+    builder.CheckNamesWith(names);
     builder._scene = std::make_unique<Scene>("prefab:" + std::string(name));
     Json entry = {{"prefab", std::string(name)}, {"id", "root"}};
     builder.Build(entry, nullptr, "", "(check)", 0);

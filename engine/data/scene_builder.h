@@ -46,13 +46,18 @@ class SceneBuilder {
     std::unique_ptr<Scene> TakeScene();
     const std::vector<std::string>& Errors() const { return _context.Errors(); }
     size_t RootEntryCount() const;
+    // From now on, loaded values also have their asset names checked against NAMES (not
+    // owned): --check-data's extra checks.
+    void CheckNamesWith(const AssetNameCheck* names) { _context.names = names; }
 
     // Builds prefab NAME under PARENT (or as a root of the active scene) and wakes it.
     // nullptr, with the problems logged, when the prefab is missing or bad.
     static GameObject* InstantiatePrefab(Engine& engine, std::string_view name,
                                          Transform* parent = nullptr);
-    // Builds prefab NAME without waking anything and discards it; returns the problems.
-    static std::vector<std::string> CheckPrefab(Engine& engine, std::string_view name);
+    // Builds prefab NAME without waking anything and discards it; returns the problems
+    // (with those of asset names when NAMES is given).
+    static std::vector<std::string> CheckPrefab(Engine& engine, std::string_view name,
+                                                const AssetNameCheck* names = nullptr);
 
   private:
     GameObject* Build(const Json& entry, Transform* parent, const std::string& scope,

@@ -24,26 +24,19 @@ bool EnsureTtf() {
     return true;
 }
 
+// The folders a font name is looked for in, after the name itself as a path.
+std::vector<std::string> FontFolders() {
+    return {std::string(CQ_ASSETS_DIR) + "/fonts", "/usr/share/fonts/truetype/dejavu"};
+}
+
 std::vector<std::string> Candidates(std::string_view name) {
     std::string file(name);
     if (file.size() < 4 || file.substr(file.size() - 4) != ".ttf")
         file += ".ttf";
-    return {
-        std::string(name),
-        std::string(CQ_ASSETS_DIR) + "/fonts/" + file,
-        "/usr/share/fonts/truetype/dejavu/" + file,
-    };
-}
-
-std::string FindFontFile(std::string_view name, std::string* tried) {
-    for (const std::string& path : Candidates(name)) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec))
-            return path;
-        if (tried != nullptr)
-            *tried += (tried->empty() ? "" : ", ") + path;
-    }
-    return {};
+    std::vector<std::string> candidates{std::string(name)};
+    for (const std::string& folder : FontFolders())
+        candidates.push_back(folder + "/" + file);
+    return candidates;
 }
 
 uint64_t GlyphKey(char32_t codepoint, int pixelSize) {
@@ -71,12 +64,38 @@ char32_t NextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
+std::string Font::FindFile(std::string_view name, std::string* tried) {
+    for (const std::string& path : Candidates(name)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            return path;
+        if (tried != nullptr)
+            *tried += (tried->empty() ? "" : ", ") + path;
+    }
+    return {};
+}
+
+std::vector<std::string> Font::InstalledNames() {
+    std::vector<std::string> names;
+    for (const std::string& folder : FontFolders()) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() == ".ttf")
+                names.push_back(it->path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 std::shared_ptr<Font> Font::Shared(std::string_view name) {
     static std::map<std::string, std::shared_ptr<Font>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end())
         return it->second;
     std::string tried;
-    std::string path = FindFontFile(name, &tried);
+    std::string path = FindFile(name, &tried);
     std::shared_ptr<Font> font;
     if (!path.empty())
         font = Open(path);

@@ -45,6 +45,12 @@ class Font {
     // The default UI font.
     static std::shared_ptr<Font> Default() { return Shared("DejaVuSans"); }
 
+    // The file Shared opens for NAME, found without opening it; empty when there is none,
+    // with the paths looked at added to TRIED.
+    static std::string FindFile(std::string_view name, std::string* tried = nullptr);
+    // The names of the fonts in the folders Shared looks in, for hints in messages.
+    static std::vector<std::string> InstalledNames();
+
     // Opens a font file; on failure logs the reason and returns a font that draws nothing.
     static std::shared_ptr<Font> Open(const std::string& path);
 

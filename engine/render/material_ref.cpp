@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/type_of.h"
+#include "engine/data/asset_name_check.h"
 
 namespace engine {
 
@@ -23,7 +24,10 @@ void Material::Reflect(Reflector<Material>& r) {
         .Field("skyTop", &Material::skyTop)
         .Field("skyHorizon", &Material::skyHorizon)
         .Field("skyBottom", &Material::skyBottom)
-        .Field("skyExponent", &Material::skyExponent);
+        .Field("skyExponent", &Material::skyExponent)
+        .CheckNames([](const Material& m, const AssetNameCheck& names, FieldProblems& p) {
+            p.AddIfAny("texture", names.TextureFile(m.texture.path));
+        });
 }
 
 std::shared_ptr<Material> InternMaterial(const Json& definition, Material loaded) {

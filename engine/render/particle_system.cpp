@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/asset_name_check.h"
 #include "engine/render/particle_texture.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/sprite.h"
@@ -114,6 +115,17 @@ void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
         .Field("tint", &ParticleSystem::tint)
         .Field("blend", &ParticleSystem::blend)
         .Check(&ParticleSystem::Validate)
+        .CheckNames([](const ParticleSystem& s, const AssetNameCheck& names, FieldProblems& p) {
+            if (IsBuiltInParticleTexture(s.sprite))
+                return;
+            std::string problem = names.Sprite(s.sprite);
+            if (problem.empty())
+                return;
+            std::string builtIns;
+            for (const char* builtIn : kBuiltInParticleTextures)
+                builtIns += (builtIns.empty() ? "" : ", ") + std::string(builtIn);
+            p.Add("sprite", problem + ", or use a built-in particle picture (" + builtIns + ")");
+        })
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Clear", &ParticleSystem::Clear)

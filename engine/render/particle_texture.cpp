@@ -37,6 +37,13 @@ Bitmap MakeSoftSquare(int size) {
     return image;
 }
 
+bool IsBuiltInParticleTexture(std::string_view name) {
+    for (const char* builtIn : kBuiltInParticleTextures)
+        if (name == builtIn)
+            return true;
+    return false;
+}
+
 std::shared_ptr<Texture> BuiltInParticleTexture(std::string_view name) {
     if (name == "particle_soft")
         return SoftParticleTexture();

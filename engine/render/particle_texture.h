@@ -13,6 +13,10 @@ namespace engine {
 // Made once and shared; its GL copy is uploaded on first use in each context.
 const std::shared_ptr<Texture>& SoftParticleTexture();
 
+// The names of the built-in textures, for checks and messages.
+constexpr const char* kBuiltInParticleTextures[] = {"particle_soft", "particle_square"};
+bool IsBuiltInParticleTexture(std::string_view name);
+
 // The built-in texture called NAME, or null when NAME is not one.
 std::shared_ptr<Texture> BuiltInParticleTexture(std::string_view name);
 

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
+#include "engine/data/asset_name_check.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
@@ -24,7 +25,10 @@ void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
         .Field("billboard", &SpriteRenderer::billboard)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
-        .Field("material", &SpriteRenderer::material);
+        .Field("material", &SpriteRenderer::material)
+        .CheckNames([](const SpriteRenderer& s, const AssetNameCheck& names, FieldProblems& p) {
+            p.AddIfAny("sprite", names.Sprite(s.sprite));
+        });
 }
 
 void SpriteRenderer::Awake() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/asset_name_check.h"
 #include "engine/ui/fill_geometry.h"
 #include "engine/ui/graphic.h"
 
@@ -60,6 +61,9 @@ class Image : public Graphic {
             .Field("fillCenter", &Image::fillCenter)
             .Field("fillSliced", &Image::fillSliced)
             .Field("preserveAspect", &Image::preserveAspect)
+            .CheckNames([](const Image& i, const AssetNameCheck& names, FieldProblems& p) {
+                p.AddIfAny("sprite", names.Sprite(i._sprite));
+            })
             .Method("SetNativeSize", &Image::SetNativeSize)
             .Method("SetFillAmount", &Image::SetFillAmount);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/reflection.h"
+#include "engine/data/asset_name_check.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -67,7 +68,10 @@ class Text : public Graphic {
             .Field("bestFit", &Text::bestFit)
             .Field("minSize", &Text::minSize)
             .Field("maxSize", &Text::maxSize)
-            .Field("lineSpacing", &Text::lineSpacing);
+            .Field("lineSpacing", &Text::lineSpacing)
+            .CheckNames([](const Text& t, const AssetNameCheck& names, FieldProblems& p) {
+                p.AddIfAny("font", names.Font(t.font));
+            });
     }
 
   private:

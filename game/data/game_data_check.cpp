@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/close_names.h"
 #include "engine/core/engine.h"
 #include "engine/data/json_file.h"
 #include "engine/data/resources.h"
 #include "engine/ui/icons/icon_set.h"
+#include "engine/ui/sprite_name_check.h"
 #include "game/data/game_data.h"
 
 namespace game {
@@ -58,25 +58,15 @@ class GameDataCheck {
                                _engine.AssetsDir() + "/scenes/" + name + ".json)");
     }
 
-    // A sprite name must resolve as the screen resolves it: one of the icon set's icons,
-    // else a picture file NAME.png under the assets folder.
+    // A sprite name must resolve as the screen resolves it (an icon, else a picture file).
     void Sprite(const std::string& field, const std::string& name) {
         if (name.empty()) {
             Problem(field, "names no icon");
             return;
         }
-        if (_icons.Has(name))
-            return;
-        std::string file = name.ends_with(".png") ? name : name + ".png";
-        std::string path = name.front() == '/' ? file : _engine.AssetsDir() + "/" + file;
-        if (engine::FileExists(path))
-            return;
-        std::string closest;
-        for (const std::string& close : engine::CloseNames(name, _icons.Names()))
-            closest += (closest.empty() ? "" : ", ") + close;
-        Problem(field, "\"" + name + "\" is neither an icon of the icon set" +
-                           (closest.empty() ? "" : " (closest: " + closest + ")") +
-                           " nor a picture file " + path);
+        std::string problem = engine::SpriteNameProblem(_icons, _engine.AssetsDir(), name);
+        if (!problem.empty())
+            Problem(field, problem);
     }
 
     void NotNegative(const std::string& field, int value) {

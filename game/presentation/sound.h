@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip_ref.h"
 #include "engine/core/reflection.h"
+#include "engine/data/asset_name_check.h"
 
 namespace game {
 
@@ -21,7 +22,11 @@ struct Sound {
             .Field("clip", &Sound::clip)
             .Field("volume", &Sound::volume)
             .Field("priority", &Sound::priority)
-            .Field("loop", &Sound::loop);
+            .Field("loop", &Sound::loop)
+            .CheckNames(
+                [](const Sound& s, const engine::AssetNameCheck& names, engine::FieldProblems& p) {
+                    p.AddIfAny("clip", names.AudioClip(s.clip.name));
+                });
     }
 };
 

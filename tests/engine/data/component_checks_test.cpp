@@ -8,6 +8,7 @@
 #include "engine/data/check_data.h"
 #include "engine/data/scene_builder.h"
 #include "engine/physics/physics_module.h"
+#include "engine/platform/asset_name_resolver.h"
 #include "support/temp_assets.h"
 
 namespace {
@@ -158,7 +159,8 @@ TEST_F(ComponentChecks, CheckDataListsEveryBadValueOfEveryFile) {
                    {"type": "TweenAnimation", "duration": -2})"));
     assets.Write("prefabs/rope.json", R"({"root": {"name": "Rope", "components": [
         {"type": "VerletRope", "restLength": 0, "iterations": 0}]}})");
-    const engine::DataCheckResult result = engine::CheckAllData(*engine);
+    const engine::DataCheckResult result =
+        engine::CheckAllData(*engine, engine::AssetNameResolver(engine->AssetsDir()));
     auto has = [&](const std::string& file, const std::string& fragment) {
         for (const std::string& problem : result.problems) {
             if (problem.find(file) != std::string::npos &&

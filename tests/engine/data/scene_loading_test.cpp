@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/data/check_data.h"
 #include "engine/data/scene_builder.h"
+#include "engine/platform/asset_name_resolver.h"
 #include "support/temp_assets.h"
 
 namespace {
@@ -231,11 +232,12 @@ TEST_F(SceneLoading, InstantiateCopiesAndRemapsInnerReferences) {
 }
 
 TEST_F(SceneLoading, CheckDataListsEveryProblem) {
-    EXPECT_TRUE(engine::CheckAllData(*engine).problems.empty());
+    EXPECT_TRUE(engine::CheckAllData(*engine, engine::AssetNameResolver(engine->AssetsDir()))
+                    .problems.empty());
     assets.Write("scenes/bad1.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
     assets.Write("prefabs/bad2.json",
                  R"({"root": {"components": [{"type": "Worker", "speed": true}]}})");
-    auto result = engine::CheckAllData(*engine);
+    auto result = engine::CheckAllData(*engine, engine::AssetNameResolver(engine->AssetsDir()));
     ASSERT_EQ(result.problems.size(), 2u);
     EXPECT_NE(result.problems[0].find("Nope"), std::string::npos);
     EXPECT_NE(result.problems[1].find("bad2.json"), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include "engine/data/check_data.h"
 #include "engine/data/resources.h"
+#include "engine/platform/asset_name_resolver.h"
 #include "game/data/game_data_manager.h"
 #include "tests/game/game_fixture.h"
 
@@ -164,7 +165,8 @@ TEST_F(DesignerData, TheWholeDataCheckListsABadSprite) {
     json data = gametest::GoodGameData(2);
     data["allModeDetails"][0]["lockIcon"] = "padlock";
     WriteGameData(data);
-    engine::DataCheckResult result = engine::CheckAllData(*run);
+    engine::DataCheckResult result =
+        engine::CheckAllData(*run, engine::AssetNameResolver(run->AssetsDir()));
     ASSERT_EQ(result.problems.size(), 1u) << ::testing::PrintToString(result.problems);
     EXPECT_NE(result.problems[0].find("GameData.allModeDetails[0].lockIcon: \"padlock\""),
               std::string::npos)
