@@ -4,6 +4,8 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/audio/null_audio_device.h"
+#include "engine/data/check_data.h"
+#include "engine/platform/asset_name_resolver.h"
 #include "engine/platform/sdk/test_sdk.h"
 #include "game/flow/game_manager.h"
 #include "game/presentation/miral_haptic_feed_back.h"
@@ -66,6 +68,21 @@ TEST_F(SoundAndHaptics, BuildsOneSilentSourcePerListedSound) {
     EXPECT_EQ(source->priority, 40);
     EXPECT_FLOAT_EQ(source->volume, 0.75f);  // the list's default
     EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(SoundAndHaptics, TheDataCheckRefusesAListedSoundWithNoClip) {
+    std::string scene = kSoundScene;
+    scene.replace(scene.find("\"blast\""), 7, "\"blsat\"");
+    WriteScene("sounds", scene);
+    assets.Write("build.json", R"({"scenes": ["main", "garage", "sounds"]})");
+    engine::DataCheckResult result =
+        engine::CheckAllData(*run, engine::AssetNameResolver(run->AssetsDir()));
+    ASSERT_EQ(result.problems.size(), 1u) << ::testing::PrintToString(result.problems);
+    EXPECT_NE(result.problems[0].find("scenes/sounds.json: object 'SoundManager', "
+                                      "SoundManager.sounds[2].clip: unknown sound 'blsat' "
+                                      "(did you mean: blast"),
+              std::string::npos)
+        << result.problems[0];
 }
 
 TEST_F(SoundAndHaptics, FreshInstallHasSoundOnFromTheFirstFrame) {
