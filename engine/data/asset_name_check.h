@@ -1,6 +1,7 @@
 // AssetNameCheck: answers whether a name in scene data points at an asset, the way the
 // running game will look it up. `cranequay --check-data` hands one to the loader, which
-// runs each type's checks of names (Reflector::CheckNames) with it, so a name that points at
+// runs each type's checks of names (Reflector::CheckNames) with it (a reference field such
+// as a material by name asks it from its codec), so a name that points at
 // nothing is refused before a player sees its stand-in (flat colour, the default font, the
 // magenta checker, silence).
 //
@@ -29,6 +30,8 @@ class AssetNameCheck {
     virtual std::string TextureFile(std::string_view path) const = 0;
     // A sound recipe, or a WAV file under the assets folder.
     virtual std::string AudioClip(std::string_view name) const = 0;
+    // A material asset: assets/resources/NAME.json holding a Material.
+    virtual std::string MaterialAsset(std::string_view name) const = 0;
 };
 
 }  // namespace engine

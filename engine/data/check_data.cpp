@@ -1,9 +1,9 @@
 #include "engine/data/check_data.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/data/json_file.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_builder.h"
 
@@ -12,21 +12,9 @@ namespace engine {
 namespace {
 // Names of the .json files below DIR, as "sub/name" without the extension, sorted.
 std::vector<std::string> AssetNames(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir, error))
-        return names;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (error)
-            break;
-        if (!it->is_regular_file() || it->path().extension() != ".json")
-            continue;
-        std::filesystem::path relative = std::filesystem::relative(it->path(), dir, error);
-        relative.replace_extension();
-        names.push_back(relative.generic_string());
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = FilesBelow(dir.string(), ".json");
+    for (std::string& name : names)
+        name.resize(name.size() - 5);
     return names;
 }
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/data/json_file.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +12,23 @@ namespace engine {
 bool FileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> FilesBelow(const std::string& dir, std::string_view extension) {
+    std::vector<std::string> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
+        return files;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        if (!it->is_regular_file(error) || it->path().extension() != extension)
+            continue;
+        files.push_back(std::filesystem::relative(it->path(), dir, error).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool ParseJsonText(const std::string& text, const std::string& fileForMessages, Json& out,

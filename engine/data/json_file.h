@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/reflection.h"
 
@@ -12,5 +14,8 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string* error);
 bool ParseJsonText(const std::string& text, const std::string& fileForMessages, Json& out,
                    std::string* error);
 bool FileExists(const std::string& path);
+// The files below DIR whose names end in EXTENSION (".json"), as paths relative to DIR with
+// '/' between folders, sorted; none when DIR is not a folder.
+std::vector<std::string> FilesBelow(const std::string& dir, std::string_view extension);
 
 }  // namespace engine

@@ -2,9 +2,6 @@
 // clip library.
 #include "engine/platform/asset_name_resolver.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "engine/audio/audio_device.h"
 #include "engine/core/close_names.h"
 #include "engine/core/format.h"
@@ -13,21 +10,6 @@
 #include "engine/ui/sprite_name_check.h"
 
 namespace engine {
-
-namespace {
-// The PNG files below DIR as paths relative to it, sorted: the names a texture may have.
-std::vector<std::string> PictureFiles(const std::string& dir) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".png")
-            files.push_back(std::filesystem::relative(it->path(), dir, ec).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-}  // namespace
 
 AssetNameResolver::AssetNameResolver(std::string assetsDir)
     : _assetsDir(std::move(assetsDir)), _clips(AudioDevice::kSampleRate, _assetsDir) {}
@@ -58,7 +40,7 @@ std::string AssetNameResolver::TextureFile(std::string_view path) const {
     if (FileExists(file))
         return {};
     if (_pictureFiles == nullptr)
-        _pictureFiles = std::make_unique<std::vector<std::string>>(PictureFiles(_assetsDir));
+        _pictureFiles = std::make_unique<std::vector<std::string>>(FilesBelow(_assetsDir, ".png"));
     std::string closest = CloseNamesText(path, *_pictureFiles);
     return Format(
         "no texture file '{0}' (expected the file {1}){2}; add the PNG or name one "
@@ -68,6 +50,29 @@ std::string AssetNameResolver::TextureFile(std::string_view path) const {
 
 std::string AssetNameResolver::AudioClip(std::string_view name) const {
     return _clips.Problem(name);
+}
+
+std::string AssetNameResolver::MaterialAsset(std::string_view name) const {
+    if (name.empty())
+        return {};
+    std::string path = _assetsDir + "/resources/" + std::string(name) + ".json";
+    if (!FileExists(path)) {
+        std::vector<std::string> assets = FilesBelow(_assetsDir + "/resources", ".json");
+        for (std::string& asset : assets)
+            asset.resize(asset.size() - 5);
+        std::string closest = CloseNamesText(name, assets);
+        return Format(
+            "no material asset '{0}' (expected the file {1}){2}; add it as {3} or give the "
+            "material inline",
+            name, path, closest.empty() ? "" : " (closest: " + closest + ")",
+            R"({"type": "Material", "data": {...}})");
+    }
+    // The asset's own fields are checked with the other data resources; here only its kind.
+    Json document;
+    if (ReadJsonFile(path, document, nullptr) && document.is_object() &&
+        document.value("type", "") != "Material")
+        return Format("the asset '{0}' ({1}) is not a Material; name a material asset", name, path);
+    return {};
 }
 
 }  // namespace engine

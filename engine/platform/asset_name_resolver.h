@@ -24,6 +24,7 @@ class AssetNameResolver final : public AssetNameCheck {
     std::string Font(std::string_view name) const override;
     std::string TextureFile(std::string_view path) const override;
     std::string AudioClip(std::string_view name) const override;
+    std::string MaterialAsset(std::string_view name) const override;
 
   private:
     std::string _assetsDir;

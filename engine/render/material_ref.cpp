@@ -55,6 +55,11 @@ void FieldCodec<MaterialRef>::Load(MaterialRef& v, const Json& j, LoadContext& c
             return c.Error(f, "the material name is empty");
         v = MaterialRef{};
         v.name = j.get<std::string>();
+        if (c.names != nullptr) {
+            std::string problem = c.names->MaterialAsset(v.name);
+            if (!problem.empty())
+                c.Error(f, problem);
+        }
         return;
     }
     if (!j.is_object()) {

@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "resources/Rust.json",
                 R"({"type": "Material", "data": {"texture": "textures/rust.png"}})",
                 {"Material.texture: no texture file 'textures/rust.png'"}},
+        // A material by name is a material asset.
+        BadName{"MaterialAssetMissing",
+                "scenes/main.json",
+                CQ_THING(R"({"type": "MeshRenderer", "shape": "Box", "material": "Rust"})"),
+                {"MeshRenderer.material: no material asset 'Rust' (expected the file",
+                 "/resources/Rust.json)",
+                 R"(add it as {"type": "Material", "data": {...}} or give the material inline)"}},
         BadName{"AudioRecipeMisspelt",
                 "scenes/main.json",
                 CQ_THING(R"({"type": "AudioSource", "clip": "buton_click"})"),
@@ -148,6 +155,26 @@ TEST_F(AssetNames, NamesThatResolvePass) {
                   {"type": "AudioSource"})");
     engine::DataCheckResult result = Check();
     EXPECT_TRUE(result.problems.empty()) << ::testing::PrintToString(result.problems);
+}
+
+TEST_F(AssetNames, AMaterialNameMustNameAMaterialAsset) {
+    assets.Write("resources/Crate.json", R"({"type": "Material", "data": {"color": "#A06030"}})");
+    assets.Write("resources/Tuning.json", R"({"type": "Sound", "data": {}})");
+    WriteScene(R"({"type": "MeshRenderer", "shape": "Box", "material": "Crate"},
+                  {"type": "SpriteRenderer", "sprite": "coin", "material": "Crat"},
+                  {"type": "ParticleSystem", "material": "Tuning"})");
+    std::vector<std::string> problems = Check().problems;
+    auto has = [&](const std::string& fragment) {
+        for (const std::string& problem : problems)
+            if (problem.find(fragment) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("SpriteRenderer.material: no material asset 'Crat'")) << problems.front();
+    EXPECT_TRUE(has("(closest: Crate)"));
+    EXPECT_TRUE(has("ParticleSystem.material: the asset 'Tuning'"));
+    EXPECT_TRUE(has("is not a Material"));
+    EXPECT_FALSE(has("MeshRenderer.material"));
 }
 
 TEST_F(AssetNames, AnOverrideIsCheckedInTheSceneThatMakesIt) {
