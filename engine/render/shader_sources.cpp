@@ -129,9 +129,15 @@ float SunShadow() {
     if (uShadowParams.x < 0.5) return 1.0;
     vec3 p = vShadowPosition;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One tap: the hardware compares four texels and blends them (linear filtering), a
-    // soft edge for the price of one fetch, which a software GL needs.
-    float lit = texture(uShadowMap, p);
+    // Two filtered taps (each compares four texels and blends them) half a texel to either
+    // side, along one diagonal on even pixels and the other on odd ones: next to each other
+    // they make four, so the edge fades over about two texels and the map's texel steps do
+    // not show as teeth, for the price of two fetches (a software GL pays for each).
+    float t = uShadowParams.z * 0.5;
+    bool even = mod(gl_FragCoord.x + gl_FragCoord.y, 2.0) < 1.0;
+    vec2 o = even ? vec2(t, t) : vec2(t, -t);
+    float lit = 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z)) +
+                       texture(uShadowMap, vec3(p.xy - o, p.z)));
     return mix(1.0, lit, uShadowParams.y);
 }
 #endif
