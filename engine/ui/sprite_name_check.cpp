@@ -2,6 +2,7 @@
 #include "engine/ui/sprite_name_check.h"
 
 #include "engine/core/close_names.h"
+#include "engine/core/format.h"
 #include "engine/data/json_file.h"
 #include "engine/ui/icons/icon_set.h"
 
@@ -18,9 +19,11 @@ std::string SpriteNameProblem(const IconSet& icons, const std::string& assetsDir
     if (FileExists(path))
         return {};
     std::string closest = CloseNamesText(name, icons.Names());
-    return "\"" + std::string(name) + "\" is neither an icon of the icon set" +
-           (closest.empty() ? "" : " (closest: " + closest + ")") + " nor a picture file " + path +
-           "; name one of the icons or add the picture";
+    std::string hint = closest.empty() ? std::string() : " (closest: " + closest + ")";
+    return Format(
+        "\"{0}\" is neither an icon of the icon set{1} nor a picture file {2}; name one of the "
+        "icons or add the picture",
+        std::string(name), hint, path);
 }
 
 }  // namespace engine
