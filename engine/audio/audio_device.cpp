@@ -58,6 +58,13 @@ float AudioDevice::MasterVolume() const {
     return _mixer.MasterVolume();
 }
 
+void AudioDevice::AdvanceSilently(float seconds) {
+    double frames = seconds * static_cast<double>(SampleRate()) + _silentCarry;
+    double whole = std::floor(frames);
+    _silentCarry = frames - whole;
+    _mixer.Advance(static_cast<int>(whole));
+}
+
 void AudioDevice::Update(float) {
     Guard guard(*this);
     _mixer.Collect();

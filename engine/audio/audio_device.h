@@ -46,10 +46,13 @@ class AudioDevice {
     // Keeps the audio thread out while the main thread changes voices.
     virtual void Lock() const {}
     virtual void Unlock() const {}
+    // Moves the voices on by SECONDS without sound, for a device nothing pulls from.
+    void AdvanceSilently(float seconds);
 
     Mixer _mixer;
 
   private:
+    double _silentCarry = 0;  // fraction of a sample frame left from the last silent advance
     struct Guard {
         explicit Guard(const AudioDevice& d) : device(d) { device.Lock(); }
         ~Guard() { device.Unlock(); }

@@ -1,7 +1,7 @@
 // Frame-driven play state for headless runs.
 #include "engine/audio/null_audio_device.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace engine {
 
@@ -19,10 +19,7 @@ VoiceHandle NullAudioDevice::Play(AudioClipPtr clip, const VoiceSettings& settin
 void NullAudioDevice::Update(float seconds) {
     if (!_paused && seconds > 0) {
         _clock += seconds;
-        double frames = seconds * static_cast<double>(SampleRate()) + _carry;
-        double whole = std::floor(frames);
-        _carry = frames - whole;
-        _mixer.Advance(static_cast<int>(whole));
+        AdvanceSilently(seconds);
     }
     AudioDevice::Update(seconds);
 }

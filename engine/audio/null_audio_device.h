@@ -43,7 +43,6 @@ class NullAudioDevice : public AudioDevice {
     std::array<PlayRecord, kHistorySize> _history;
     size_t _playCount = 0;
     double _clock = 0;
-    double _carry = 0;  // fraction of a sample frame left from the last update
     bool _paused = false;
 };
 

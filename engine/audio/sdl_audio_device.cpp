@@ -5,7 +5,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <cmath>
+#include <chrono>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -79,12 +79,8 @@ void SdlAudioDevice::Update(float seconds) {
         _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         TakeUpOpening();
     }
-    if (_state != State::Open && !_paused && seconds > 0) {
-        double frames = seconds * static_cast<double>(SampleRate()) + _carry;
-        double whole = std::floor(frames);
-        _carry = frames - whole;
-        _mixer.Advance(static_cast<int>(whole));
-    }
+    if (_state != State::Open && !_paused && seconds > 0)
+        AdvanceSilently(seconds);
     AudioDevice::Update(seconds);
 }
 

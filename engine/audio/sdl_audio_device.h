@@ -60,7 +60,6 @@ class SdlAudioDevice : public AudioDevice {
     std::string _driver;
     std::string _failure;
     bool _paused = false;
-    double _carry = 0;  // fraction of a sample frame left from the last frame while silent
 };
 
 }  // namespace engine
