@@ -44,9 +44,7 @@ const SpriteImage* IconSet::Find(std::string_view name, std::string* error) {
     const icons::IconRecipe* recipe = FindRecipe(name);
     if (recipe == nullptr) {
         if (error != nullptr) {
-            std::string hint;
-            for (const std::string& close : CloseNames(name, Names(), 6))
-                hint += (hint.empty() ? "" : ", ") + close;
+            std::string hint = CloseNamesText(name, Names(), 6);
             *error = Format("unknown icon '{0}'{1}", name,
                             hint.empty() ? "; see IconSet::Names() for the list"
                                          : " (did you mean: " + hint + "?)");
