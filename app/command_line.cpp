@@ -16,6 +16,8 @@ const char* Usage() {
            "  --screenshot PATH     with --frames: save a PNG of the last frame\n"
            "  --events PATH         write analytics and advert events as JSON lines\n"
            "  --check-data          validate every asset and exit\n"
+           "  --assets DIR          run on (or check) this assets folder instead of the game's "
+           "own\n"
            "  --dump PATH           at exit, write scenes, objects and preferences as JSON\n"
            "  --log PATH            also write the engine log to a file\n"
            "  --version             print the build's version\n"
@@ -43,6 +45,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return false;
             out = args[++i];
             return true;
+        };
+        // A path flag takes no empty value: "" would silently become the default place.
+        std::string pathError;
+        auto path = [&](std::string& out, const char* what) {
+            if (!value(out))
+                pathError = flag + " needs " + what;
+            else if (out.empty())
+                pathError = flag + " needs " + what + ", not an empty one";
+            return pathError.empty();
         };
         std::string text;
         if (flag == "--headless") {
@@ -76,20 +87,23 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return fail("--seed needs a whole number, 0 or more");
             options.seed = static_cast<uint64_t>(n);
         } else if (flag == "--prefs") {
-            if (!value(options.prefsPath))
-                return fail("--prefs needs a file path");
+            if (!path(options.prefsPath, "the preference store's file path"))
+                return fail(pathError);
         } else if (flag == "--screenshot") {
-            if (!value(options.screenshotPath))
-                return fail("--screenshot needs a PNG file path");
+            if (!path(options.screenshotPath, "a PNG file path"))
+                return fail(pathError);
         } else if (flag == "--events") {
-            if (!value(options.eventsPath))
-                return fail("--events needs a file path");
+            if (!path(options.eventsPath, "the events file's path"))
+                return fail(pathError);
         } else if (flag == "--dump") {
-            if (!value(options.dumpPath))
-                return fail("--dump needs a file path");
+            if (!path(options.dumpPath, "the dump file's path"))
+                return fail(pathError);
         } else if (flag == "--log") {
-            if (!value(options.logPath))
-                return fail("--log needs a file path");
+            if (!path(options.logPath, "the log file's path"))
+                return fail(pathError);
+        } else if (flag == "--assets") {
+            if (!path(options.assetsDir, "the path of an assets folder"))
+                return fail(pathError);
         } else {
             return fail("unknown flag '" + flag + "'");
         }

@@ -22,6 +22,7 @@ struct Options {
     std::string eventsPath;
     std::string dumpPath;
     std::string logPath;
+    std::string assetsDir;  // empty: the game's own assets folder
 };
 
 // Parses ARGS (without the program name). On a bad flag or value returns nullopt and

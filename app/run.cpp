@@ -1,7 +1,10 @@
 #include "app/run.h"
 
+#include "app/start_checks.h"
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
@@ -37,13 +40,22 @@ int CheckData(engine::Engine& engine) {
 }
 
 bool WriteDump(const engine::Engine& engine, const std::string& path) {
-    std::ofstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "cranequay: cannot write the dump file '%s'\n", path.c_str());
-        return false;
+    const std::string text = engine::DumpState(engine).dump(2) + "\n";
+    int failure = 0;  // the first errno
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        failure = errno;
+    } else {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
+            failure = errno;
+        if (std::fclose(file) != 0 && failure == 0)
+            failure = errno;
     }
-    file << engine::DumpState(engine).dump(2) << "\n";
-    return static_cast<bool>(file);
+    if (failure != 0) {
+        std::fprintf(stderr, "cranequay: cannot write the dump file '%s' (%s)\n", path.c_str(),
+                     std::strerror(failure));
+    }
+    return failure == 0;
 }
 
 // The outside-SDK stand-ins, writing their events to --events PATH (default: beside the
@@ -71,18 +83,12 @@ bool InstallSdk(engine::Engine& engine, const Options& options) {
     return true;
 }
 
-}  // namespace
-
-int Run(const Options& options) {
-    if (!options.logPath.empty()) {
-        std::string error;
-        if (!engine::Log::OpenFile(options.logPath, &error)) {
-            std::fprintf(stderr, "cranequay: %s\n", error.c_str());
-            return 2;
-        }
-    }
+// Everything after the command line's paths were found usable and the log opened.
+int RunChecked(const Options& options) {
     engine::EngineSettings settings;
     settings.seed = options.seed;
+    if (!options.assetsDir.empty())
+        settings.assetsDir = options.assetsDir;
     engine::PlayerPrefs prefs;  // declared first: outlives every component that writes it
     engine::Engine engine(settings);
 
@@ -132,6 +138,16 @@ int Run(const Options& options) {
         std::fprintf(stderr, "cranequay: unknown scene '%s'\n", first.c_str());
         return 1;
     }
+    // A scene refused for its data (the first or one the game loads later) ends the run: it
+    // would go on without it as if nothing were wrong.
+    std::string refused;
+    engine.scenes.onLoadRefused = [&](const std::string& scene, const std::string& reason) {
+        if (refused.empty()) {
+            refused = "scene '" + scene + "' was refused: " + reason +
+                      " (cranequay --check-data lists every problem)";
+        }
+        engine.Quit();
+    };
     engine.scenes.LoadScene(first);
 
     // A window, or headless frames of exactly 1/60 s, until a quit or the limit.
@@ -141,8 +157,37 @@ int Run(const Options& options) {
     app.seconds = options.seconds;
     app.screenshotPath = options.screenshotPath;
     int code = engine::RunApp(engine, app);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "cranequay: %s\n", refused.c_str());
+        code = 1;
+    }
     if (!options.dumpPath.empty() && !WriteDump(engine, options.dumpPath))
-        return 1;
+        code = 1;
+    return code;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    if (std::string problem = StartProblem(options); !problem.empty()) {
+        std::fprintf(stderr, "cranequay: %s\n", problem.c_str());
+        return 2;
+    }
+    if (!options.logPath.empty()) {
+        std::string error;
+        if (!engine::Log::OpenFile(options.logPath, &error)) {
+            std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    int code = RunChecked(options);
+    if (!options.logPath.empty()) {
+        engine::Log::CloseFile();
+        if (!engine::Log::FileProblem().empty()) {
+            std::fprintf(stderr, "cranequay: %s\n", engine::Log::FileProblem().c_str());
+            code = code != 0 ? code : 1;
+        }
+    }
     return code;
 }
 

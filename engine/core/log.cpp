@@ -1,7 +1,9 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -9,6 +11,8 @@ namespace {
 
 struct LogState {
     std::FILE* file = nullptr;
+    std::string filePath;
+    std::string fileProblem;  // the first failed write to the file
     LogLevel stderrLevel = LogLevel::Debug;
     int nextSinkId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
@@ -31,6 +35,16 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
+// Said once on stderr; the file gets no more lines (a full disk stays full) and the
+// program asks FileProblem at its end.
+void FileFailed(LogState& state) {
+    state.fileProblem = "cannot write to the log file '" + state.filePath + "' (" +
+                        std::strerror(errno) + "); it misses lines from here on";
+    std::fprintf(stderr, "error: %s\n", state.fileProblem.c_str());
+    std::fclose(state.file);
+    state.file = nullptr;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -39,9 +53,11 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (state.file != nullptr) {
-        std::fprintf(state.file, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()),
-                     text.data());
-        std::fflush(state.file);
+        bool written = std::fprintf(state.file, "%s%.*s\n", Prefix(level),
+                                    static_cast<int>(text.size()), text.data()) >= 0;
+        written = std::fflush(state.file) == 0 && written;
+        if (!written)
+            FileFailed(state);
     }
     if (!state.sinks.empty()) {
         LogLine line{level, std::string(text)};
@@ -56,19 +72,30 @@ bool Log::OpenFile(const std::string& path, std::string* error) {
     CloseFile();
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (file == nullptr) {
-        if (error != nullptr)
-            *error = "cannot open log file '" + path + "' for writing";
+        if (error != nullptr) {
+            *error = "cannot open the log file '" + path + "' for writing (" +
+                     std::strerror(errno) + "); give a writable path with --log PATH";
+        }
         return false;
     }
-    State().file = file;
+    LogState& state = State();
+    state.file = file;
+    state.filePath = path;
+    state.fileProblem.clear();
     return true;
 }
 
 void Log::CloseFile() {
-    if (State().file != nullptr) {
-        std::fclose(State().file);
-        State().file = nullptr;
+    LogState& state = State();
+    if (state.file != nullptr && std::fclose(state.file) != 0 && state.fileProblem.empty()) {
+        state.fileProblem = "cannot write to the log file '" + state.filePath + "' (" +
+                            std::strerror(errno) + "); its last lines are missing";
     }
+    state.file = nullptr;
+}
+
+const std::string& Log::FileProblem() {
+    return State().fileProblem;
 }
 
 void Log::SetStderrLevel(LogLevel level) {

@@ -29,6 +29,9 @@ class Log {
     // file cannot be opened.
     static bool OpenFile(const std::string& path, std::string* error);
     static void CloseFile();
+    // Why the file opened last misses lines (a write or its closing failed: a full disk),
+    // or "" when every line reached it. Kept after CloseFile.
+    static const std::string& FileProblem();
 
     // Lines below this level are not written to stderr (files and sinks get everything).
     static void SetStderrLevel(LogLevel level);

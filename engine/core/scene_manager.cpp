@@ -190,6 +190,8 @@ void SceneManager::Complete(Operation& operation) {
     operation.handle->isDone = true;
     for (auto& callback : operation.handle->completed)
         callback(*operation.handle);
+    if (operation.handle->failed && onLoadRefused)
+        onLoadRefused(operation.name, operation.handle->error);
 }
 
 void SceneManager::Advance(Operation& operation) {

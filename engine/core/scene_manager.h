@@ -46,6 +46,9 @@ class SceneManager {
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Told of every load refused for its scene's data (after the handle's callbacks), with
+    // the scene's name and the first problem: the app ends its run with it.
+    std::function<void(const std::string& scene, const std::string& reason)> onLoadRefused;
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
     bool HasPendingOperations() const { return !_operations.empty(); }
 

@@ -10,12 +10,29 @@
 
 namespace engine::sdk {
 
+namespace {
+// Makes the folder the events file goes in (and its parents); the reason names the file.
+bool EnsureEventsFolder(const std::string& path, std::string* error) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        return true;  // a bare file name lives in the working folder
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (!failure && std::filesystem::is_directory(folder, failure))
+        return true;
+    std::string reason = failure ? failure.message() : "a file of that name is in the way";
+    *error = "cannot create the folder '" + folder.string() + "' for the events file '" + path +
+             "' (" + reason + "): give a writable path with --events PATH";
+    return false;
+}
+}  // namespace
+
 std::shared_ptr<EventsFile> EventsFile::Open(const std::string& path, std::string* error) {
     if (path.empty()) {
         *error = "the events file path is empty: give --events PATH";
         return nullptr;
     }
-    if (!EnsureFolderFor(path, error))
+    if (!EnsureEventsFolder(path, error))
         return nullptr;
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (file == nullptr) {
