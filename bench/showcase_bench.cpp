@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/world_label.h"
 
 namespace {
 
@@ -44,7 +48,10 @@ double Median(std::vector<double>& values) {
 // Reports the median frame (the goal is a median under 16.7 ms) and, of that frame's
 // parts, the engine's frame with its GL calls (the calling thread: vertex work and binning
 // on a software GL) and the wait for the rasteriser's threads to finish the picture.
-static void BM_RenderShowcase(benchmark::State& state) {
+//
+// BM_RenderShowcaseWorldLabels adds 20 world-space labels (a plate and a text each, facing
+// the camera, depth-tested) over the quay: what they cost on top of the showcase.
+static void RunShowcase(benchmark::State& state, void (*addToScene)(engine::Engine&)) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::WindowSettings settings;
@@ -73,6 +80,10 @@ static void BM_RenderShowcase(benchmark::State& state) {
         if (!run.scenes.LoadScene("showcase")) {
             state.SkipWithError("the showcase scene does not load");
             return;
+        }
+        if (addToScene != nullptr) {
+            run.Frame(engine::Engine::kHeadlessFrameTime);  // the scene is loaded in a frame
+            addToScene(run);
         }
         // Shaders, meshes, glyphs and the shadow map are made in the first frames.
         for (int i = 0; i < 10; ++i) {
@@ -115,4 +126,37 @@ static void BM_RenderShowcase(benchmark::State& state) {
         render.StopRenderer();
     }
 }
+
+namespace {
+
+void AddWorldLabels(engine::Engine& run) {
+    for (int i = 0; i < 20; ++i) {
+        engine::WorldLabelSettings settings;
+        settings.name = "BenchLabel";
+        settings.text = engine::Format("Cargo {0}", i + 1);
+        settings.size = {300, 80};
+        settings.fontSize = 48;
+        settings.position = {static_cast<float>(i % 5) * 3 - 6, 2.5f + static_cast<float>(i / 5),
+                             static_cast<float>(i / 5) * 3 - 2};
+        engine::WorldLabel label = engine::CreateWorldLabel(run, settings);
+        engine::GameObject* plate = run.CreateGameObject("Plate", label.canvas->transform);
+        auto* rect = plate->AddComponent<engine::RectTransform>();
+        rect->anchorMin = glm::vec2(0);
+        rect->anchorMax = glm::vec2(1);
+        rect->sizeDelta = glm::vec2(0);
+        plate->AddComponent<engine::Image>()->color = {0.1f, 0.12f, 0.15f, 0.7f};
+        plate->transform->SetAsFirstSibling();  // behind the text
+    }
+}
+
+}  // namespace
+
+static void BM_RenderShowcase(benchmark::State& state) {
+    RunShowcase(state, nullptr);
+}
 BENCHMARK(BM_RenderShowcase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+static void BM_RenderShowcaseWorldLabels(benchmark::State& state) {
+    RunShowcase(state, AddWorldLabels);
+}
+BENCHMARK(BM_RenderShowcaseWorldLabels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

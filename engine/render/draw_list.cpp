@@ -32,12 +32,14 @@ void DrawList::AddMesh(const GpuMesh& mesh, Material& material, const glm::mat4&
 }
 
 DynamicVertex* DrawList::AddDynamic(Material& material, int vertexCount, int indexCount,
-                                    uint32_t** indices, uint32_t* baseVertex, glm::vec3 center) {
+                                    uint32_t** indices, uint32_t* baseVertex, glm::vec3 center,
+                                    int sortOrder) {
     auto firstVertex = static_cast<uint32_t>(_vertices.size());
     auto firstIndex = static_cast<uint32_t>(_indices.size());
     _vertices.resize(_vertices.size() + static_cast<size_t>(vertexCount));
     _indices.resize(_indices.size() + static_cast<size_t>(indexCount));
-    _dynamics.push_back({&material, firstIndex, static_cast<uint32_t>(indexCount), center});
+    _dynamics.push_back(
+        {&material, firstIndex, static_cast<uint32_t>(indexCount), center, sortOrder});
     *indices = &_indices[firstIndex];
     *baseVertex = firstVertex;
     return &_vertices[firstVertex];

@@ -37,6 +37,7 @@ struct DynamicDraw {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     glm::vec3 center{0};  // for back-to-front sorting
+    int sortOrder = 0;    // surfaces without depth test: lower first, then back to front
 };
 
 // Packs a 0..1 colour for a vertex.
@@ -54,8 +55,10 @@ class DrawList {
     // vertex. The caller fills `vertexCount` vertices and `indexCount` indices (at
     // *indices), each index being *baseVertex + the vertex's number. The pointers stay
     // valid until the next Add call.
+    // Draws with equal view depth keep the order they were added in.
     DynamicVertex* AddDynamic(Material& material, int vertexCount, int indexCount,
-                              uint32_t** indices, uint32_t* baseVertex, glm::vec3 center);
+                              uint32_t** indices, uint32_t* baseVertex, glm::vec3 center,
+                              int sortOrder = 0);
 
     const std::vector<MeshDraw>& Meshes() const { return _meshes; }
     const std::vector<DynamicDraw>& Dynamics() const { return _dynamics; }

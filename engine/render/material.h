@@ -55,6 +55,9 @@ struct Material {
     bool additive = false;           // transparent surfaces add their light (sparks, glows)
     bool doubleSided = false;        // no back-face culling (flags, thin panels)
     bool receiveShadows = true;
+    // Off: drawn over everything else in its view, after the other transparent surfaces
+    // (world-space UI that must always show). Set in code; transparent materials only.
+    bool depthTest = true;
     float smoothness = 0.2f;  // 0 = matte, 1 = a tight highlight
 
     // Skybox shading: the gradient from below the horizon, through it, to the zenith.

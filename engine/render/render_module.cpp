@@ -17,6 +17,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_bridge.h"
+#include "engine/render/world_ui.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -270,6 +271,12 @@ void RenderModule::BuildDrawList(const Camera& camera, const CameraView& view) {
         if (camera.DrawsLayer(particles->gameObject->Layer()))
             particles->AppendGeometry(rotation, eye, _drawList);
     }
+    if (const UiSystem* ui = GetEngine().GetModule<UiSystem>();
+        ui != nullptr && !ui->WorldDrawList().Sections().empty()) {
+        if (_worldUi == nullptr)
+            _worldUi = std::make_unique<WorldUiPainter>();
+        _worldUi->Append(ui->WorldDrawList(), camera, _drawList);
+    }
 }
 
 void RenderModule::DrawFrame(glm::ivec2 targetSize) {
@@ -297,6 +304,12 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
             _warnedNoCamera = true;
         }
     }
+    if (_uiOverlay != nullptr) {
+        // Our render hook may run before the UI system's: bring its draw lists up to date
+        // (once a frame; a screenshot between frames builds them afresh). The world-space
+        // canvases are drawn with each camera's view.
+        UiSystem::Of(GetEngine()).PrepareDrawList();
+    }
     Environment& environment = Settings();
     for (Camera* camera : _sortedCameras) {
         CameraView view = camera->View();
@@ -304,11 +317,6 @@ void RenderModule::DrawFrame(glm::ivec2 targetSize) {
         renderer.DrawView(view, _lightSet, environment, _drawList, screen);
     }
     _painter.Begin(screen);
-    if (_uiOverlay != nullptr) {
-        // Our render hook may run before the UI system's: bring its draw list up to date
-        // (once a frame; a screenshot between frames builds it afresh).
-        UiSystem::Of(GetEngine()).PrepareDrawList();
-    }
     for (const OverlayEntry& entry : _overlays)
         entry.overlay->DrawOverlay(_painter);
     renderer.Draw2D(_painter);

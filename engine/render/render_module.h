@@ -1,7 +1,8 @@
 // RenderModule: the engine's drawing service. Renderer components (cameras, mesh, line
 // and sprite renderers, particle systems, lights, render settings) register with it while
 // they are enabled; in the frame's render hook it turns them into plain draw lists per
-// camera and hands them to the GL renderer, then draws the 2D overlays (the UI) on top.
+// camera (with the world-space UI canvases) and hands them to the GL renderer, then draws
+// the 2D overlays (the screen UI) on top.
 // It also owns the render asset caches and carries out screenshot requests.
 //
 // Headless runs have the module with no renderer: components still register, cameras
@@ -34,6 +35,7 @@ class UiOverlay;
 class FontTextMeasurer;
 class MainCameraProjection;
 class IconSpriteSource;
+class WorldUiPainter;
 
 // Something that draws on the screen over the 3D views: a UI canvas, a debug overlay.
 // Overlays draw in ascending order; equal orders keep the order they were added in.
@@ -156,6 +158,7 @@ class RenderModule final : public EngineModule {
     std::unique_ptr<FontTextMeasurer> _uiMeasurer;
     std::unique_ptr<MainCameraProjection> _uiProjection;
     std::unique_ptr<IconSpriteSource> _spriteSource;
+    std::unique_ptr<WorldUiPainter> _worldUi;  // world-space canvases, in each camera's list
     bool _uiMeasurerInstalled = false;
     bool _warnedNoCamera = false;
     bool _warnedTooManyLights = false;

@@ -392,6 +392,14 @@ void Renderer::BindMaterial(const WorldProgram& p, Material& material, bool shad
         glUniform4f(p.shadowParams, receive ? 1.0f : 0.0f, _lightsShadowStrength,
                     _shadowMap.TexelSize(), bias);
     }
+    if (material.depthTest != _depthTestOn) {
+        if (material.depthTest) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        _depthTestOn = material.depthTest;
+    }
     int cull = material.doubleSided ? 0 : 1;
     if (cull != _cullState) {
         if (cull != 0) {
@@ -625,8 +633,23 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
             return a.index < b.index;
         return meshes[a.index].mesh < meshes[b.index].mesh;
     });
-    std::sort(_transparent.begin(), _transparent.end(),
-              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Back to front; surfaces drawn over the scene (no depth test) after all the others, in
+    // their sort order. Equal depths keep the list's order (a world canvas's layers).
+    auto overOrder = [&](const Item& item) {
+        return item.dynamic ? dynamics[item.index].sortOrder : 0;
+    };
+    std::sort(_transparent.begin(), _transparent.end(), [&](const Item& a, const Item& b) {
+        bool overA = !materialOf(a)->depthTest, overB = !materialOf(b)->depthTest;
+        if (overA != overB)
+            return overB;
+        if (overA && overOrder(a) != overOrder(b))
+            return overOrder(a) < overOrder(b);
+        if (a.depth != b.depth)
+            return a.depth > b.depth;
+        if (a.dynamic != b.dynamic)
+            return a.dynamic < b.dynamic;
+        return a.index < b.index;
+    });
 
     // Shadow casters inside the light's cover.
     const DirectionalLight& sun = lights.sun;
@@ -705,6 +728,7 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     _cullState = -1;
     if (shadowsOn && _softwareRasteriser) {
         glEnable(GL_DEPTH_TEST);
+        _depthTestOn = true;
         SettleShadowMapRead(list, view, lights, environment);
     }
     glScissor(x, y, w, h);
@@ -733,6 +757,7 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     }
 
     glEnable(GL_DEPTH_TEST);
+    _depthTestOn = true;
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -751,6 +776,7 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     DrawItems(_opaque, list, view, lights, environment, shadowsOn);
     if (view.clear == ClearMode::Skybox) {
         DrawSky(view, environment);
+        _depthTestOn = true;
         glDepthMask(GL_TRUE);
         _boundProgram = nullptr;
         _boundMaterial = nullptr;
@@ -761,6 +787,10 @@ void Renderer::DrawView(const CameraView& view, const LightSet& lights,
     _additiveBlend = false;
     glDepthMask(GL_FALSE);
     DrawItems(_transparent, list, view, lights, environment, shadowsOn);
+    if (!_depthTestOn) {
+        glEnable(GL_DEPTH_TEST);
+        _depthTestOn = true;
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);

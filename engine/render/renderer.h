@@ -170,6 +170,7 @@ class Renderer {
     const Material* _boundMaterial = nullptr;
     const WorldProgram* _boundProgram = nullptr;
     int _cullState = -1;
+    bool _depthTestOn = true;     // GL_DEPTH_TEST as the materials last left it
     bool _additiveBlend = false;  // the blend function in force in the transparent pass
     // A software rasteriser (Mesa's llvmpipe or softpipe) draws only what has been flushed.
     bool _softwareRasteriser = false;

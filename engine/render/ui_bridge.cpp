@@ -1,6 +1,7 @@
 // Painting the UI's draw list, measuring its text, projecting for it.
 #include "engine/render/ui_bridge.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -54,8 +55,14 @@ Font& UiFont(std::string_view name) {
 
 void UiOverlay::DrawOverlay(Painter2D& painter) {
     const UiDrawList& list = _ui.DrawList();
+    _commands.Paint(painter, list, 0, list.Commands().size());
+}
+
+void UiCommandPainter::Paint(Painter2D& painter, const UiDrawList& list, size_t first, size_t end) {
     const std::vector<UiVertex>& vertices = list.Vertices();
-    for (const UiDrawCommand& c : list.Commands()) {
+    end = std::min(end, list.Commands().size());
+    for (size_t index = first; index < end; ++index) {
+        const UiDrawCommand& c = list.Commands()[index];
         switch (c.kind) {
             case UiDrawKind::Quad: {
                 const glm::vec2 local[4] = {{c.rect.x, c.rect.y},

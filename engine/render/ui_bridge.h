@@ -10,10 +10,23 @@
 #include "engine/render/render_module.h"
 #include "engine/ui/screen_projection.h"
 #include "engine/ui/text_measure.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 
 class UiSystem;
+
+// Paints UI draw commands through a 2D painter: the screen overlay's, and a world-space
+// canvas's in its plane units.
+class UiCommandPainter {
+  public:
+    // Commands [FIRST, END) of LIST.
+    void Paint(Painter2D& painter, const UiDrawList& list, size_t first, size_t end);
+
+  private:
+    std::vector<Vertex2D> _vertices;
+    std::vector<uint32_t> _indices;
+};
 
 class UiOverlay final : public Overlay2D {
   public:
@@ -22,8 +35,7 @@ class UiOverlay final : public Overlay2D {
 
   private:
     UiSystem& _ui;
-    std::vector<Vertex2D> _vertices;
-    std::vector<uint32_t> _indices;
+    UiCommandPainter _commands;
 };
 
 class FontTextMeasurer final : public TextMeasurer {

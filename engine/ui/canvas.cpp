@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
 #include "engine/render/camera.h"  // the canvas's camera: only its viewport is read
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_projection.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ void Canvas::Reflect(Reflector<Canvas>& r) {
         .Field("renderMode", &Canvas::renderMode)
         .Field("worldCamera", &Canvas::worldCamera)
         .Field("planeDistance", &Canvas::planeDistance)
+        .Field("alwaysOnTop", &Canvas::alwaysOnTop)
+        .Field("faceCamera", &Canvas::faceCamera)
         .Check(&Canvas::Validate);
 }
 
@@ -61,10 +65,16 @@ UiRect Canvas::ScreenArea() const {
 }
 
 float Canvas::ScaleFactor() const {
+    if (InWorld())
+        return 1;
     return ComputeScaleFactor(ScreenArea().Size(), referenceResolution, matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::CanvasSize() const {
+    if (InWorld()) {
+        const RectTransform* rect = RectOf(*gameObject);
+        return rect != nullptr ? rect->sizeDelta : glm::vec2(0);
+    }
     return ScreenArea().Size() / ScaleFactor();
 }
 
@@ -73,20 +83,6 @@ bool Canvas::IsRoot() const {
         if (node->GetComponent<Canvas>() != nullptr)
             return false;
     return true;
-}
-
-void Canvas::ReportUnsupportedMode() {
-    if (renderMode != RenderMode::WorldSpace || _reportedWorldSpace || !IsRoot())
-        return;
-    _reportedWorldSpace = true;
-    Debug::LogError("Canvas on '" + gameObject->Path() +
-                    "': world-space canvases are not supported yet, so it is drawn as a "
-                    "screen overlay (set its renderMode to ScreenSpaceOverlay or "
-                    "ScreenSpaceCamera)");
-}
-
-void Canvas::Awake() {
-    ReportUnsupportedMode();
 }
 
 void Canvas::OnEnable() {
@@ -102,8 +98,25 @@ void Canvas::OnDisable() {
         ui->RemoveCanvas(this);
 }
 
+void Canvas::FaceCamera() {
+    const ScreenProjection* projection = UiSystem::Of(GetEngine()).Projection();
+    if (projection == nullptr)
+        return;
+    glm::vec3 forward = projection->ViewForward();
+    // Upright: a camera looking straight down leaves the canvas as it was.
+    if (std::abs(forward.y) > 0.9999f)
+        return;
+    glm::quat wanted = glm::quatLookAtLH(glm::normalize(forward), glm::vec3(0, 1, 0));
+    if (transform->Rotation() != wanted)
+        transform->SetRotation(wanted);
+}
+
 void Canvas::FitScreen() {
-    ReportUnsupportedMode();  // also when code switches a canvas to world space
+    if (InWorld()) {
+        if (faceCamera)
+            FaceCamera();
+        return;
+    }
     UiRect area = ScreenArea();
     float scale = ScaleFactor();
     glm::vec3 center(area.Center(), 0);

@@ -12,14 +12,23 @@
 //                       to the camera than planeDistance does not cover it (a
 //                       simplification). With no camera, or a camera switched off, it is an
 //                       overlay.
-//   WorldSpace          not drawn in the world yet: reported once, then drawn as an overlay.
-// In every mode UI positions stay in screen pixels.
+//   WorldSpace          a panel in the 3D world: its RectTransform is in canvas units and
+//                       its Transform places, turns and scales it (a 400 x 100 canvas at
+//                       scale 0.01 is 4 m x 1 m). Drawn in the 3D pass of every camera that
+//                       draws its layer, tested against the scene's depth unless
+//                       alwaysOnTop; faceCamera turns it each frame to look along the main
+//                       camera's forward direction, kept upright. Pointers reach it along
+//                       the main camera's ray, after the screen UI and before the world
+//                       picker (see ui_system.h).
+// Screen modes keep UI positions in screen pixels; world-space UI positions are metres.
 //
 // A Canvas inside another canvas's tree is laid out and drawn as part of that tree; its own
 // render mode is not used.
 //
 // Scene data: {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "cam",
 //              "planeDistance": 1}
+//             {"type": "Canvas", "renderMode": "WorldSpace", "faceCamera": true,
+//              "alwaysOnTop": false}
 #pragma once
 
 #include <cstdint>
@@ -56,34 +65,40 @@ class Canvas final : public Behaviour {
     Ref<Camera> worldCamera;  // ScreenSpaceCamera: the camera whose viewport it covers
     // ScreenSpaceCamera: metres in front of the camera, above 0 (the loader refuses others).
     float planeDistance = 100;
+    // WorldSpace: drawn over the scene whatever is in front of it (after every depth-tested
+    // surface, in sortOrder), and hit by pointers through colliders.
+    bool alwaysOnTop = false;
+    // WorldSpace: looks along the main camera's forward direction every frame, upright.
+    bool faceCamera = false;
 
     // Screen pixels per canvas unit, for SCREEN pixels. Geometric blend of the width and
     // height ratios (log-space lerp), so halving both halves the scale.
     static float ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float match);
 
+    bool InWorld() const { return renderMode == RenderMode::WorldSpace; }
     // True when the canvas lies over its camera's rectangle rather than the whole screen.
     bool FollowsCamera() const;
     // The pixels the canvas covers: its camera's rectangle or the whole screen (at least
     // one pixel each way).
     UiRect ScreenArea() const;
+    // Screen pixels per canvas unit (1 in world space, where the Transform scales).
     float ScaleFactor() const;
-    glm::vec2 CanvasSize() const;  // the screen area in canvas units
+    // The screen area in canvas units; in world space the RectTransform's own size.
+    glm::vec2 CanvasSize() const;
     // True unless another Canvas is above this one.
     bool IsRoot() const;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Layout pass: puts the canvas over its screen area.
+    // Layout pass: puts a screen canvas over its screen area; a world-space one keeps its
+    // Transform and size, only turned to the camera when faceCamera.
     void FitScreen();
 
     static void Reflect(Reflector<Canvas>& r);
     static void Validate(const Canvas& canvas, FieldProblems& problems);
 
   private:
-    void ReportUnsupportedMode();
-
-    bool _reportedWorldSpace = false;
+    void FaceCamera();
 };
 
 }  // namespace engine

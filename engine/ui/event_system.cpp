@@ -78,11 +78,20 @@ const EventSystem::PointerState* EventSystem::Slot(int pointerId) const {
 GameObject* EventSystem::TargetAt(glm::vec2 position, bool* overUI, WorldPointerHit* world) const {
     UiHit hit;
     *overUI = _ui.Raycast(position, &hit);
-    if (*overUI)
+    if (*overUI && !hit.depthTested)
         return hit.object;
-    if (WorldPicker* picker = GetWorldPicker(); picker != nullptr && picker->Pick(position, world))
-        return world->object;
-    return nullptr;
+    WorldPicker* picker = GetWorldPicker();
+    WorldPointerHit picked;
+    bool pickedSomething = picker != nullptr && picker->Pick(position, &picked);
+    // A depth-tested world canvas behind a collider is hidden by it, so the collider takes
+    // the pointer; in front of it (or with nothing picked) the canvas does.
+    if (*overUI && !(pickedSomething && picked.distance < hit.distance))
+        return hit.object;
+    *overUI = false;
+    if (!pickedSomething)
+        return nullptr;
+    *world = picked;
+    return world->object;
 }
 
 void EventSystem::Press(PointerState& state, const Pointer& pointer) {
@@ -184,8 +193,10 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
     const Pointer* pointer = pointerId < 0 ? input.Primary() : input.FindPointer(pointerId);
     if (pointer == nullptr)
         return false;
-    UiHit hit;
-    return _ui.Raycast(pointer->position, &hit);
+    bool overUI = false;
+    WorldPointerHit world;
+    TargetAt(pointer->position, &overUI, &world);
+    return overUI;
 }
 
 bool EventSystem::IsPointerPressingUI(int pointerId) const {

@@ -1,8 +1,10 @@
 // The event system: turns this frame's pointers into pointer events. For each pointer the
 // topmost raycast target of the UI (canvases by sort order, later siblings on top) gets
-// the press; where no UI is hit, the world picker (a ray into the physics world) may name
-// a world object, whose components get the same events. UI over the world therefore
-// blocks world touches. Per pointer:
+// the press; then the topmost element of a world-space canvas under it, unless a collider
+// the world picker finds is nearer than that depth-tested canvas; where no UI is hit, the
+// world picker (a ray into the physics world) may name a world object, whose components
+// get the same events. UI over the world therefore blocks world touches, and a world
+// label in front of a collider takes the touch. Per pointer:
 //
 //   down    OnPointerDown on the first object (from the one hit, up its parents) that
 //           handles it; the first drag handler gets OnInitializePotentialDrag
@@ -48,7 +50,7 @@ class EventSystem {
     }
 
     // True when the pointer (-1: the primary pointer) is over a UI element that catches
-    // pointers.
+    // pointers (on a world-space canvas: one that a nearer collider does not hide).
     bool IsPointerOverUI(int pointerId = -1) const;
     // The pointer is held and its press went to the UI (not the world).
     bool IsPointerPressingUI(int pointerId) const;

@@ -2,6 +2,8 @@
 // parent's rectangle, screen corners and the pointer-to-local mapping.
 #include "engine/ui/rect_transform.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/engine.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/screen_projection.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -152,9 +156,22 @@ void RectTransform::GetWorldCorners(glm::vec3 (&corners)[4]) const {
     corners[3] = glm::vec3(m * glm::vec4(r.x + r.width, r.y, 0, 1));
 }
 
+bool RectTransform::InWorldCanvas() const {
+    const Canvas* root = nullptr;
+    for (GameObject* node = gameObject; node != nullptr; node = node->Parent())
+        if (const Canvas* canvas = node->GetComponent<Canvas>())
+            root = canvas;
+    return root != nullptr && root->InWorld();
+}
+
 UiRect RectTransform::ScreenRect() const {
     glm::vec3 c[4];
     GetWorldCorners(c);
+    if (InWorldCanvas()) {
+        if (const ScreenProjection* projection = UiSystem::Of(GetEngine()).Projection())
+            for (glm::vec3& corner : c)
+                corner = projection->WorldToScreenPoint(corner);
+    }
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const glm::vec3& p : c) {
         x0 = std::min(x0, p.x);
@@ -166,8 +183,26 @@ UiRect RectTransform::ScreenRect() const {
 }
 
 glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
-    glm::vec3 local = transform->InverseTransformPoint(glm::vec3(screenPoint, 0));
+    glm::vec3 point(screenPoint, 0);
+    if (InWorldCanvas()) {
+        const ScreenProjection* projection = UiSystem::Of(GetEngine()).Projection();
+        if (projection == nullptr)
+            return glm::vec2(0);
+        ScreenRay ray = projection->ScreenPointToRay(screenPoint);
+        glm::vec3 normal = transform->Forward();
+        float along = glm::dot(ray.direction, normal);
+        if (std::abs(along) < 1e-6f)
+            return glm::vec2(0);  // seen edge on: no point of the plane under the pointer
+        point = ray.origin +
+                ray.direction * (glm::dot(transform->Position() - ray.origin, normal) / along);
+    }
+    glm::vec3 local = transform->InverseTransformPoint(point);
     return {local.x, local.y};
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec3 worldPoint) const {
+    glm::vec3 local = transform->InverseTransformPoint(worldPoint);
+    return Rect().Contains({local.x, local.y});
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {

@@ -72,13 +72,21 @@ class RectTransform final : public Component {
     // This rectangle in its own local units, the pivot at the origin.
     UiRect Rect() const;
     void SetSizeWithCurrentAnchors(RectAxis axis, float size);
-    // Corners in world units (screen pixels on a screen-space canvas): bottom-left,
-    // top-left, top-right, bottom-right.
+    // Corners in world units (screen pixels on a screen-space canvas, metres on a
+    // world-space one): bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(glm::vec3 (&corners)[4]) const;
-    // The axis-aligned screen rectangle around the corners.
+    // The axis-aligned screen rectangle around the corners (on a world-space canvas, as the
+    // main camera sees them).
     UiRect ScreenRect() const;
+    // The screen point in local units; on a world-space canvas, where the main camera's ray
+    // through it meets this rectangle's plane.
     glm::vec2 ScreenToLocal(glm::vec2 screenPoint) const;
+    // Screen-space canvases only: the layout's screen pixels.
     bool ContainsScreenPoint(glm::vec2 screenPoint) const;
+    // A point on (or near) this rectangle's plane, in world units, inside the rectangle.
+    bool ContainsWorldPoint(glm::vec3 worldPoint) const;
+    // True when the root canvas above (or on) this object is a world-space one.
+    bool InWorldCanvas() const;
 
     RectTransform* ParentRect() const;
     const UiParts& Parts() const;

@@ -2,6 +2,9 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -11,6 +14,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_projection.h"
 
 namespace engine {
 
@@ -64,13 +68,52 @@ GroupState Apply(const UiParts& parts, GroupState state) {
     return state;
 }
 
-glm::mat3 ToScreen(const Transform& transform) {
-    const glm::mat4& m = transform.LocalToWorldMatrix();
+glm::mat3 Flatten(const glm::mat4& m) {
     return glm::mat3(glm::vec3(m[0].x, m[0].y, 0), glm::vec3(m[1].x, m[1].y, 0),
                      glm::vec3(m[3].x, m[3].y, 1));
 }
 
+// Local units -> screen pixels (screen canvases) or the world canvas's plane units.
+glm::mat3 ToCanvas(const Transform& transform, const glm::mat4* planeFromWorld) {
+    if (planeFromWorld == nullptr)
+        return Flatten(transform.LocalToWorldMatrix());
+    return Flatten(*planeFromWorld * transform.LocalToWorldMatrix());
+}
+
+UiRect BoundsOf(const glm::mat3& m, const UiRect& r) {
+    glm::vec2 lo(0), hi(0);
+    for (int i = 0; i < 4; ++i) {
+        glm::vec2 local(i & 1 ? r.x + r.width : r.x, i & 2 ? r.y + r.height : r.y);
+        glm::vec2 p = glm::vec2(m * glm::vec3(local, 1));
+        lo = i == 0 ? p : glm::min(lo, p);
+        hi = i == 0 ? p : glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// True when A is on top of B (both world-space hits).
+bool Above(const UiHit& a, int sortA, const UiHit& b, int sortB) {
+    if (a.depthTested != b.depthTested)
+        return !a.depthTested;
+    if (!a.depthTested && sortA != sortB)
+        return sortA > sortB;
+    if (a.distance != b.distance)
+        return a.distance < b.distance;
+    return sortA > sortB;
+}
+
 }  // namespace
+
+// Where a raycast looks: a screen point, or a world point on a world canvas's plane.
+struct UiProbe {
+    glm::vec2 screen{0};
+    glm::vec3 world{0};
+    bool inWorld = false;
+
+    bool Inside(const RectTransform& rect) const {
+        return inWorld ? rect.ContainsWorldPoint(world) : rect.ContainsScreenPoint(screen);
+    }
+};
 
 void UiSystem::LayoutTree(RectTransform& rect) {
     RunLayoutOn(*this, rect);
@@ -98,7 +141,7 @@ void UiSystem::UpdateLayout() {
     }
 }
 
-bool UiSystem::RaycastTree(GameObject& object, glm::vec2 point, GroupState above,
+bool UiSystem::RaycastTree(GameObject& object, const UiProbe& probe, GroupState above,
                            UiHit* hit) const {
     if (object.IsDestroyed() || !object.ActiveInHierarchy())
         return false;
@@ -107,12 +150,12 @@ bool UiSystem::RaycastTree(GameObject& object, glm::vec2 point, GroupState above
         return false;
     const UiParts& parts = rect->Parts();
     GroupState state = Apply(parts, above);
-    bool inside = rect->ContainsScreenPoint(point);
+    bool inside = probe.Inside(*rect);
     if (Live(parts.mask) != nullptr && !inside)
         return false;  // nothing clipped away can be hit
     const auto& children = object.Children();
     for (size_t i = children.size(); i-- > 0;)
-        if (RaycastTree(*children[i], point, state, hit))
+        if (RaycastTree(*children[i], probe, state, hit))
             return true;
     if (!state.blocksRaycasts || !inside)
         return false;
@@ -125,20 +168,58 @@ bool UiSystem::RaycastTree(GameObject& object, glm::vec2 point, GroupState above
 }
 
 bool UiSystem::Raycast(glm::vec2 screenPoint, UiHit* hit) const {
+    UiProbe probe;
+    probe.screen = screenPoint;
     for (size_t i = _canvases.size(); i-- > 0;) {
         Canvas* canvas = _canvases[i];
-        if (!canvas->IsRoot())
+        if (!canvas->IsRoot() || canvas->InWorld())
             continue;
         // A canvas over a camera's view is not there outside that view.
         if (canvas->FollowsCamera() && !canvas->ScreenArea().Contains(screenPoint))
             continue;
-        if (RaycastTree(*canvas->gameObject, screenPoint, GroupState{}, hit))
+        if (RaycastTree(*canvas->gameObject, probe, GroupState{}, hit))
             return true;
     }
-    return false;
+    return RaycastWorld(screenPoint, hit);
 }
 
-void UiSystem::DrawTree(GameObject& object, GroupState above, UiRect clip, bool clipped) {
+bool UiSystem::RaycastWorld(glm::vec2 screenPoint, UiHit* hit) const {
+    if (_projection == nullptr)
+        return false;
+    ScreenRay ray = _projection->ScreenPointToRay(screenPoint);
+    bool found = false;
+    int foundSort = 0;
+    for (Canvas* canvas : _canvases) {
+        if (!canvas->InWorld() || !canvas->IsRoot())
+            continue;
+        const Transform& plane = *canvas->transform;
+        glm::vec3 normal = plane.Forward();
+        float along = glm::dot(ray.direction, normal);
+        if (std::abs(along) < 1e-6f)
+            continue;  // seen edge on
+        float distance = glm::dot(plane.Position() - ray.origin, normal) / along;
+        if (!(distance > 0))
+            continue;  // behind the camera
+        UiProbe probe;
+        probe.world = ray.origin + ray.direction * distance;
+        probe.inWorld = true;
+        UiHit candidate;
+        candidate.inWorld = true;
+        candidate.depthTested = !canvas->alwaysOnTop;
+        candidate.distance = distance;
+        if (!RaycastTree(*canvas->gameObject, probe, GroupState{}, &candidate))
+            continue;
+        if (!found || Above(candidate, canvas->sortOrder, *hit, foundSort)) {
+            *hit = candidate;
+            foundSort = canvas->sortOrder;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void UiSystem::DrawTree(UiDrawList& list, GameObject& object, const glm::mat4* planeFromWorld,
+                        GroupState above, UiRect clip, bool clipped) {
     if (object.IsDestroyed() || !object.ActiveInHierarchy())
         return;
     RectTransform* rect = RectOf(object);
@@ -149,36 +230,56 @@ void UiSystem::DrawTree(GameObject& object, GroupState above, UiRect clip, bool 
     if (state.alpha <= 0)
         return;
     Mask* mask = Live(parts.mask);
-    if (Graphic* graphic = Live(parts.graphic);
-        graphic && (mask == nullptr || mask->showMaskGraphic)) {
-        GraphicDraw draw{_drawList, *this, ToScreen(*object.transform), rect->Rect(), state.alpha};
+    Graphic* graphic = Live(parts.graphic);
+    bool drawsGraphic = graphic != nullptr && (mask == nullptr || mask->showMaskGraphic);
+    if (!drawsGraphic && mask == nullptr && object.Children().empty())
+        return;
+    glm::mat3 toCanvas = ToCanvas(*object.transform, planeFromWorld);
+    if (drawsGraphic) {
+        GraphicDraw draw{list, *this, toCanvas, rect->Rect(), state.alpha};
         graphic->Draw(draw);
     }
     if (mask != nullptr) {
-        UiRect area = rect->ScreenRect();
+        UiRect area = BoundsOf(toCanvas, rect->Rect());
         clip = clipped ? clip.Intersect(area) : area;
         clipped = true;
-        _drawList.Add(UiDrawKind::PushClip).rect = clip;
+        list.Add(UiDrawKind::PushClip).rect = clip;
     }
     for (const auto& child : object.Children())
-        DrawTree(*child, state, clip, clipped);
+        DrawTree(list, *child, planeFromWorld, state, clip, clipped);
     if (mask != nullptr)
-        _drawList.Add(UiDrawKind::PopClip);
+        list.Add(UiDrawKind::PopClip);
 }
 
 void UiSystem::BuildDrawList() {
     _drawList.Clear();
+    _worldDrawList.Clear();
     for (Canvas* canvas : _canvases) {
         if (!canvas->IsRoot())
             continue;
-        if (canvas->FollowsCamera()) {
+        if (canvas->InWorld()) {
+            const Transform& plane = *canvas->transform;
+            glm::mat4 planeFromWorld = plane.WorldToLocalMatrix();
+            UiWorldSection& section = _worldDrawList.AddSection();
+            section.planeToWorld = plane.LocalToWorldMatrix();
+            UiRect area = RectOf(*canvas->gameObject) != nullptr
+                              ? RectOf(*canvas->gameObject)->Rect()
+                              : UiRect{};
+            section.center = glm::vec3(section.planeToWorld * glm::vec4(area.Center(), 0, 1));
+            section.layer = canvas->gameObject->Layer();
+            section.sortOrder = canvas->sortOrder;
+            section.alwaysOnTop = canvas->alwaysOnTop;
+            DrawTree(_worldDrawList, *canvas->gameObject, &planeFromWorld, GroupState{}, UiRect{},
+                     false);
+            _worldDrawList.EndSection();
+        } else if (canvas->FollowsCamera()) {
             // Clipped to the camera's view, as the camera's own picture is.
             UiRect area = canvas->ScreenArea();
             _drawList.Add(UiDrawKind::PushClip).rect = area;
-            DrawTree(*canvas->gameObject, GroupState{}, area, true);
+            DrawTree(_drawList, *canvas->gameObject, nullptr, GroupState{}, area, true);
             _drawList.Add(UiDrawKind::PopClip);
         } else {
-            DrawTree(*canvas->gameObject, GroupState{}, UiRect{}, false);
+            DrawTree(_drawList, *canvas->gameObject, nullptr, GroupState{}, UiRect{}, false);
         }
     }
 }

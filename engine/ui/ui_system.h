@@ -4,9 +4,16 @@
 //   frame start  layout pass (canvases fit the screen, groups place children, rects
 //                follow their parents), then the event system handles this frame's pointers
 //   render       layout pass again (after Update and tweens moved things), then the draw
-//                list is rebuilt, canvases in sort order, each tree parents first; once
-//                per frame, by whichever of the UI system's and the render module's
-//                render hooks runs first (PrepareDrawList)
+//                lists are rebuilt, canvases in sort order, each tree parents first: one
+//                for the screen, one for the world-space canvases (a section each, drawn
+//                in the 3D pass); once per frame, by whichever of the UI system's and the
+//                render module's render hooks runs first (PrepareDrawList)
+//
+// Raycasts: screen canvases first (highest sort order first), then the world-space ones
+// along the main camera's ray through the point: an alwaysOnTop canvas before the
+// depth-tested ones (highest sort order, then nearest), the nearest depth-tested one
+// otherwise. The event system lets a collider nearer than a depth-tested canvas take the
+// pointer instead: a label behind a wall is not hit through it.
 //
 // It also holds the services the widgets use: the sprite catalogue, the text measurer, the
 // main camera's screen projection and the event system with its world picker.
@@ -36,7 +43,12 @@ class ScreenProjection;
 struct UiHit {
     Graphic* graphic = nullptr;
     GameObject* object = nullptr;
+    bool inWorld = false;      // on a world-space canvas
+    bool depthTested = false;  // on a world-space canvas that the scene can hide
+    float distance = 0;        // world-space canvases: metres along the pointer's ray
 };
+
+struct UiProbe;
 
 class UiSystem final : public EngineModule {
   public:
@@ -67,6 +79,8 @@ class UiSystem final : public EngineModule {
     bool Raycast(glm::vec2 screenPoint, UiHit* hit) const;
     void BuildDrawList();
     const UiDrawList& DrawList() const { return _drawList; }
+    // The world-space canvases' drawing, one section per canvas.
+    const UiDrawList& WorldDrawList() const { return _worldDrawList; }
     // Lays out and rebuilds the draw list unless that was done already in this frame's
     // render hooks. Outside a frame (a screenshot taken between frames) it always does.
     void PrepareDrawList();
@@ -79,8 +93,11 @@ class UiSystem final : public EngineModule {
   private:
     void SortCanvases();
     void LayoutTree(RectTransform& rect);
-    bool RaycastTree(GameObject& object, glm::vec2 point, GroupState above, UiHit* hit) const;
-    void DrawTree(GameObject& object, GroupState above, UiRect clip, bool clipped);
+    bool RaycastTree(GameObject& object, const UiProbe& probe, GroupState above, UiHit* hit) const;
+    bool RaycastWorld(glm::vec2 screenPoint, UiHit* hit) const;
+    // PLANE_FROM_WORLD: null for a screen canvas, else the world-space canvas's inverse.
+    void DrawTree(UiDrawList& list, GameObject& object, const glm::mat4* planeFromWorld,
+                  GroupState above, UiRect clip, bool clipped);
 
     ApproximateTextMeasurer _approximate;
     TextMeasurer* _measurer = &_approximate;
@@ -88,6 +105,7 @@ class UiSystem final : public EngineModule {
     EventSystem _events{*this};
     std::vector<Canvas*> _canvases;
     UiDrawList _drawList;
+    UiDrawList _worldDrawList;
     bool _inRenderHooks = false;  // from the late update hook to the frame's end
     bool _drawListFresh = false;  // built in this frame's render hooks
 };

@@ -1,7 +1,7 @@
 // Canvas render modes: a camera-space canvas lies over its camera's viewport (laid out,
 // hit and clipped there), falls back to a screen overlay without a live camera, is
-// authored by name in scene data with its plane distance checked, and a world-space
-// canvas is reported once and drawn as an overlay.
+// authored by name in scene data with its plane distance checked (world-space canvases:
+// world_canvas_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,19 +142,6 @@ TEST_F(CanvasModes, WithoutALiveCameraItIsAnOverlay) {
     engine.Destroy(camera->gameObject);
     engine.Step(2);
     ExpectRect(buttonRect->ScreenRect(), kWholeScreen, "camera gone");
-}
-
-TEST_F(CanvasModes, WorldSpaceIsReportedOnceAndDrawnAsAnOverlay) {
-    engine::LogCapture log;
-    engine::GameObject* world = MakeCanvas("World", 1);
-    world->GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
-    engine::GameObject* inner = Make("Inner", world->transform);
-    inner->AddComponent<RectTransform>();
-    inner->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;  // follows its root
-    engine.Step(3);
-    EXPECT_EQ(log.Count("world-space canvases are not supported yet"), 1);
-    EXPECT_TRUE(log.ContainsError("'World'"));
-    ExpectRect(world->GetComponent<RectTransform>()->ScreenRect(), kWholeScreen, "overlay");
 }
 
 TEST_F(CanvasModes, ModeCameraAndPlaneDistanceLoadFromSceneData) {
