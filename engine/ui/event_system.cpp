@@ -76,22 +76,31 @@ const EventSystem::PointerState* EventSystem::Slot(int pointerId) const {
 }
 
 GameObject* EventSystem::TargetAt(glm::vec2 position, bool* overUI, WorldPointerHit* world) const {
+    *world = WorldPointerHit{};
     UiHit hit;
     *overUI = _ui.Raycast(position, &hit);
-    if (*overUI && !hit.depthTested)
-        return hit.object;
-    WorldPicker* picker = GetWorldPicker();
-    WorldPointerHit picked;
-    bool pickedSomething = picker != nullptr && picker->Pick(position, &picked);
-    // A depth-tested world canvas behind a collider is hidden by it, so the collider takes
-    // the pointer; in front of it (or with nothing picked) the canvas does.
-    if (*overUI && !(pickedSomething && picked.distance < hit.distance))
+    if (*overUI && !HiddenByWorld(position, hit, world))
         return hit.object;
     *overUI = false;
-    if (!pickedSomething)
-        return nullptr;
+    if (world->object != nullptr)
+        return world->object;  // picked already, in front of a world-space canvas
+    if (WorldPicker* picker = GetWorldPicker(); picker != nullptr && picker->Pick(position, world))
+        return world->object;
+    return nullptr;
+}
+
+bool EventSystem::HiddenByWorld(glm::vec2 position, const UiHit& hit,
+                                WorldPointerHit* world) const {
+    // A depth-tested world canvas behind a collider is hidden by it, so the collider takes
+    // the pointer; in front of it (or with nothing picked) the canvas does.
+    if (!hit.depthTested)
+        return false;
+    WorldPicker* picker = GetWorldPicker();
+    WorldPointerHit picked;
+    if (picker == nullptr || !picker->Pick(position, &picked) || !(picked.distance < hit.distance))
+        return false;
     *world = picked;
-    return world->object;
+    return true;
 }
 
 void EventSystem::Press(PointerState& state, const Pointer& pointer) {
@@ -193,10 +202,9 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
     const Pointer* pointer = pointerId < 0 ? input.Primary() : input.FindPointer(pointerId);
     if (pointer == nullptr)
         return false;
-    bool overUI = false;
+    UiHit hit;
     WorldPointerHit world;
-    TargetAt(pointer->position, &overUI, &world);
-    return overUI;
+    return _ui.Raycast(pointer->position, &hit) && !HiddenByWorld(pointer->position, hit, &world);
 }
 
 bool EventSystem::IsPointerPressingUI(int pointerId) const {

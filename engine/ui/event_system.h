@@ -26,6 +26,7 @@
 namespace engine {
 
 class UiSystem;
+struct UiHit;
 
 // Finds the world object under a screen point. The physics layer installs one that casts
 // the main camera's ray (UiSystem::Events().SetWorldPicker).
@@ -70,6 +71,9 @@ class EventSystem {
     PointerState* Slot(int pointerId, bool create);
     const PointerState* Slot(int pointerId) const;
     GameObject* TargetAt(glm::vec2 position, bool* overUI, WorldPointerHit* world) const;
+    // True when a collider nearer than HIT's depth-tested world canvas takes the pointer
+    // (then in *WORLD).
+    bool HiddenByWorld(glm::vec2 position, const UiHit& hit, WorldPointerHit* world) const;
     void Press(PointerState& state, const Pointer& pointer);
     void Move(PointerState& state, const Pointer& pointer);
     void Release(PointerState& state, const Pointer& pointer);
