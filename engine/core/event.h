@@ -138,6 +138,7 @@ struct FieldCodec<Event<Args...>> {
     static void Load(Event<Args...>& v, const Json& j, LoadContext& c, std::string_view f) {
         if (!j.is_array())
             return c.Error(f, "expected a list of {target, component, method}, got " + JsonKind(j));
+        LoadContext::ListLoad list(c, &v.persistent);
         v.persistent.clear();
         v.persistent.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {

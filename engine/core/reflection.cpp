@@ -29,7 +29,25 @@ std::string FieldProblems::Text() const {
 
 void LoadContext::AddFixup(std::string_view field, std::string targetId, Fixup apply) {
     _fixups.push_back(PendingFixup{file, objectPath, typeName, std::string(field),
-                                   std::move(targetId), idScope, std::move(apply)});
+                                   std::move(targetId), idScope, std::move(apply), _list});
+    if (_list != nullptr)
+        _listsWithFixups.insert(_list);
+}
+
+LoadContext::ListLoad::ListLoad(LoadContext& context, const void* list)
+    : _context(context), _outermost(context._list == nullptr) {
+    if (!_outermost)
+        return;  // the outermost list's own reload already dropped what was inside it
+    context._list = list;
+    if (context._listsWithFixups.erase(list) > 0) {
+        std::erase_if(context._fixups,
+                      [list](const PendingFixup& fixup) { return fixup.list == list; });
+    }
+}
+
+LoadContext::ListLoad::~ListLoad() {
+    if (_outermost)
+        _context._list = nullptr;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {

@@ -45,6 +45,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -82,8 +83,25 @@ class LoadContext {
     struct PendingFixup {
         std::string file, objectPath, typeName, field, targetId, scope;
         Fixup apply;
+        const void* list = nullptr;  // the outermost list being loaded when it was added
     };
     std::vector<PendingFixup>& Fixups() { return _fixups; }
+
+    // Loading a list replaces it whole (an instance overriding its prefab's list with one
+    // of another length): the references still pending from an earlier load of the same
+    // list write into elements that are gone, so they are dropped first. Codecs of lists
+    // hold one of these while they load the elements.
+    class ListLoad {
+      public:
+        ListLoad(LoadContext& context, const void* list);
+        ~ListLoad();
+        ListLoad(const ListLoad&) = delete;
+        ListLoad& operator=(const ListLoad&) = delete;
+
+      private:
+        LoadContext& _context;
+        bool _outermost;
+    };
 
     // Ids in a prefab instance are looked up inside that instance first.
     std::string idScope;
@@ -94,6 +112,8 @@ class LoadContext {
   private:
     std::vector<std::string> _errors;
     std::vector<PendingFixup> _fixups;
+    const void* _list = nullptr;                       // outermost list loading now
+    std::unordered_set<const void*> _listsWithFixups;  // lists some pending fixup belongs to
 };
 
 // Maps originals to their clones while an object tree is copied.
@@ -372,6 +392,7 @@ struct FieldCodec<std::vector<T>> {
         if (!j.is_array())
             return c.Error(f, "expected a list, got " + JsonKind(j));
         // Sized once, so reference fixups can keep addresses of the elements.
+        LoadContext::ListLoad list(c, &v);
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
