@@ -31,8 +31,12 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 std::vector<std::string> CloseNames(std::string_view name,
                                     const std::vector<std::string>& candidates, size_t max) {
     std::vector<std::pair<size_t, std::string>> scored;
+    if (name.size() > kLongestQuotedName)
+        return {};
     size_t limit = std::max<size_t>(2, name.size() / 3);
     for (const std::string& candidate : candidates) {
+        if (candidate.size() > kLongestQuotedName)
+            continue;
         size_t distance = EditDistance(name, candidate);
         bool shares = name.size() >= 3 && (candidate.find(name) != std::string::npos ||
                                            name.find(candidate) != std::string_view::npos);
@@ -53,6 +57,13 @@ std::string CloseNamesText(std::string_view name, const std::vector<std::string>
     for (const std::string& close : CloseNames(name, candidates, max))
         text += (text.empty() ? "" : ", ") + close;
     return text;
+}
+
+std::string CutForMessage(std::string_view text) {
+    if (text.size() <= kLongestQuotedName)
+        return std::string(text);
+    return std::string(text.substr(0, kLongestQuotedName)) + "... (" + std::to_string(text.size()) +
+           " characters)";
 }
 
 }  // namespace engine

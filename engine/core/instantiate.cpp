@@ -2,6 +2,7 @@
 // references inside the tree pointing at the copies.
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object_copy.h"
 
 namespace engine {
 
@@ -46,16 +47,10 @@ GameObject* CloneTree(Engine& engine, const GameObject& original, Transform* par
 }
 }  // namespace
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
-    if (original.IsDestroyed()) {
-        Debug::LogError("Instantiate: '" + original.Name() + "' is destroyed");
-        return nullptr;
-    }
-    Scene holder("instantiate");  // never activated: nothing wakes until the copy is complete
-    CloneContext context;
+GameObject* CopyObjectTree(Engine& engine, const GameObject& original, Transform* parent,
+                           Scene* scene, CloneContext& context) {
     std::vector<ClonePair> pairs;
-    GameObject* copy = CloneTree(*this, original, nullptr, &holder, context, pairs);
-    copy->SetName(original.Name() + "(Clone)");
+    GameObject* copy = CloneTree(engine, original, parent, scene, context, pairs);
     for (const ClonePair& pair : pairs) {
         const TypeInfo& type = pair.copy->Type();
         void* target = type.selfOf(pair.copy);
@@ -63,6 +58,18 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         for (const FieldInfo& field : type.fields)
             field.copy(target, source, context);
     }
+    return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    if (original.IsDestroyed()) {
+        Debug::LogError("Instantiate: '" + original.Name() + "' is destroyed");
+        return nullptr;
+    }
+    Scene holder("instantiate");  // never activated: nothing wakes until the copy is complete
+    CloneContext context;
+    GameObject* copy = CopyObjectTree(*this, original, nullptr, &holder, context);
+    copy->SetName(original.Name() + "(Clone)");
     if (parent == nullptr) {
         copy->transform->SetPosition(original.transform->Position());
         copy->transform->SetRotation(original.transform->Rotation());

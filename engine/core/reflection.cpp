@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/close_names.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -29,7 +30,8 @@ std::string FieldProblems::Text() const {
 
 void LoadContext::AddFixup(std::string_view field, std::string targetId, Fixup apply) {
     _fixups.push_back(PendingFixup{file, objectPath, typeName, std::string(field),
-                                   std::move(targetId), idScope, std::move(apply), _list});
+                                   std::move(targetId), idScope, std::move(apply), _list,
+                                   component});
     if (_list != nullptr)
         _listsWithFixups.insert(_list);
 }
@@ -124,7 +126,7 @@ std::string JsonKind(const Json& value) {
         case Json::value_t::number_float:
             return "the number " + value.dump();
         case Json::value_t::string:
-            return "the text " + value.dump();
+            return "the text \"" + CutForMessage(value.get_ref<const std::string&>()) + "\"";
         case Json::value_t::array:
             return "a list";
         case Json::value_t::object:
@@ -132,6 +134,10 @@ std::string JsonKind(const Json& value) {
         default:
             return "an unsupported value";
     }
+}
+
+std::string NumberTooLarge(double value) {
+    return Format("the number {0} is too large (numbers here are at most about 3.4e38)", value);
 }
 
 bool LoadFloats(const Json& j, float* out, int count, LoadContext& c, std::string_view f) {
@@ -144,7 +150,12 @@ bool LoadFloats(const Json& j, float* out, int count, LoadContext& c, std::strin
             c.Error(f, "item " + std::to_string(i) + " is " + JsonKind(j[i]) + ", not a number");
             return false;
         }
-        out[i] = j[i].get<float>();
+        double value = j[i].get<double>();
+        if (!std::isfinite(static_cast<float>(value))) {
+            c.Error(f, "item " + std::to_string(i) + ": " + NumberTooLarge(value));
+            return false;
+        }
+        out[i] = static_cast<float>(value);
     }
     return true;
 }

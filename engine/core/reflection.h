@@ -32,6 +32,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -68,6 +69,8 @@ class LoadContext {
     std::string file;        // for messages
     std::string objectPath;  // object being loaded, for messages
     std::string typeName;    // component or record being loaded, for messages
+    // The component being loaded: its pending references go with it if it is removed.
+    const Component* component = nullptr;
 
     void Error(std::string_view field, std::string_view message);
     const std::vector<std::string>& Errors() const { return _errors; }
@@ -84,6 +87,7 @@ class LoadContext {
         std::string file, objectPath, typeName, field, targetId, scope;
         Fixup apply;
         const void* list = nullptr;  // the outermost list being loaded when it was added
+        const Component* component = nullptr;
     };
     std::vector<PendingFixup>& Fixups() { return _fixups; }
 
@@ -248,6 +252,8 @@ concept HasCodec = requires {
 };
 
 std::string JsonKind(const Json& value);
+// The message for a number that does not fit a field of floats.
+std::string NumberTooLarge(double value);
 
 template <>
 struct FieldCodec<bool> {
@@ -280,7 +286,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Load(T& v, const Json& j, LoadContext& c, std::string_view f) {
         if (!j.is_number())
             return c.Error(f, "expected a number, got " + JsonKind(j));
-        v = j.get<T>();
+        double value = j.get<double>();
+        if (!std::isfinite(static_cast<T>(value)))
+            return c.Error(f, NumberTooLarge(value));
+        v = static_cast<T>(value);
     }
     static Json Dump(const T& v) { return v; }
     static void Copy(T& d, const T& s, CloneContext&) { d = s; }

@@ -5,27 +5,60 @@
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //    "components": [{"type": "Rigidbody", "mass": 3000, "target": "hook"}, ...],
 //    "children": [OBJECT, ...]}
-// or a prefab instance:
-//   {"prefab": "trucks/truck_1", "id": "truck", "position": [...], ...,
-//    "overrides": {"": {"TruckScript": {"speed": 2}}, "Cab/Wheel_FL": {"active": false}},
-//    "children": [OBJECT, ...]}
-// Reference fields hold object ids. Ids inside a prefab instance are seen from outside as
-// "truck/wheel"; inside the prefab a plain "wheel" finds its own object first.
+// or a prefab instance: a copy of the prefab with the instance's changes.
+//   {"prefab": "trucks/truck_1", "id": "truck", "position": [0, 0, 12],
+//    "components": [COMPONENT, ...],          added to the instance's root
+//    "children": [OBJECT, ...],               added under the instance's root
+//    "overrides": {
+//      "": {"TruckScript": {"speed": 2}},     the root itself
+//      "Cab/Wheel_FL": {                      an object inside, by names from the root
+//        "active": false, "position": [...],  its own keys (name, tag, layer, active,
+//                                             position, rotation, scale)
+//        "WheelCollider": {"radius": 0.6},    fields of its component of that type
+//        "MeshRenderer[1]": {...},            the second of two components of one type
+//        "AudioSource": null,                 removes that component
+//        "Horn": {"enabled": false},          a behaviour switched off
+//        "components": [COMPONENT, ...],      components added to it
+//        "children": [OBJECT, ...]},          children added under it
+//      "Lights/Beacon": null}}                removes that object with its children
+// Overrides apply in the order of their paths, so a path's changes come before its
+// children's. A lists of values in an override replaces the prefab's list whole, at any
+// length; a record is changed field by field.
 //
-// Objects are built into a scene that is not active yet, so no component wakes before
-// every object and reference exists.
+// A prefab variant is a prefab whose root is an instance of another prefab: it holds only
+// what differs from its base, and may be the base of further variants.
+//   {"root": {"prefab": "trucks/base_truck", "name": "Truck5",
+//             "overrides": {"": {"Rigidbody": {"mass": 4200}}}, "children": [...]}}
+// The base's ids are the variant's own ("wheel_fl", not "base#1/wheel_fl").
+//
+// Reference fields hold object ids. Ids inside a prefab instance are seen from outside as
+// "truck/wheel"; inside the prefab, and in the instance's overrides, a plain "wheel"
+// finds the instance's own object first. Objects a file adds to an instance (children,
+// including those added under a path) carry that file's ids.
+//
+// Refused, with file, object and path named: an override path that names no object, a
+// component type that does not exist or that the object does not have, a prefab that
+// contains itself (directly or through others), prefab names with ".." or a leading "/",
+// objects nested more than kMaxObjectDepth deep.
+//
+// Prefabs are read, parsed and built once per run (engine/data/prefab_library.h); an
+// instance is a copy of that build. Objects are built into a scene that is not active yet,
+// so no component wakes before every object and reference exists.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "engine/data/prefab_library.h"
 
 namespace engine {
 
+class Component;
 class Engine;
 class GameObject;
 class Scene;
@@ -33,6 +66,11 @@ class Transform;
 
 class SceneBuilder {
   public:
+    // Levels of objects inside objects (prefab instances included) a file may build.
+    static constexpr int kMaxObjectDepth = 64;
+    // Prefabs inside prefabs.
+    static constexpr int kMaxPrefabDepth = 16;
+
     SceneBuilder(Engine& engine, std::string sceneName);
     ~SceneBuilder();
 
@@ -59,15 +97,30 @@ class SceneBuilder {
     static std::vector<std::string> CheckPrefab(Engine& engine, std::string_view name,
                                                 const AssetNameCheck* names = nullptr);
 
+    // Builds the template of prefab NAME from its file (PrefabLibrary's part).
+    static std::unique_ptr<PrefabLibrary::Template> BuildTemplate(Engine& engine,
+                                                                  std::string_view name,
+                                                                  const AssetNameCheck* names);
+
   private:
     GameObject* Build(const Json& entry, Transform* parent, const std::string& scope,
                       const std::string& file, int depth);
     GameObject* BuildPrefabInstance(const Json& entry, Transform* parent, const std::string& scope,
-                                    const std::string& file, int depth);
-    void ApplyObjectProperties(GameObject& object, const Json& entry, bool isInstance);
-    void ApplyOverrides(GameObject& root, const Json& overrides);
+                                    const std::string& file, int depth, bool variantRoot);
+    const PrefabLibrary::Template* FindPrefab(const std::string& name, const std::string& file);
+    GameObject* CopyTemplate(const PrefabLibrary::Template& prefab, Transform* parent,
+                             const std::string& innerScope, const std::string& file);
+    void ApplyObjectProperties(GameObject& object, const Json& entry);
+    void ApplyOverrides(GameObject& root, const Json& overrides, const std::string& scope,
+                        const std::string& file);
+    void ApplyOverride(GameObject& object, const Json& change, const std::string& scope,
+                       const std::string& file);
     void AddComponents(GameObject& object, const Json& components);
-    const Json* LoadPrefab(const std::string& name, std::string* path);
+    void AddChildren(GameObject& object, const Json& children, const std::string& scope,
+                     const std::string& file, int depth);
+    // Takes OBJECT (or COMPONENT) out of the build, with its ids and pending references.
+    void RemoveObject(GameObject& object);
+    void RemoveComponent(Component& component);
     void RegisterId(const std::string& scope, const std::string& id, GameObject* object,
                     const std::string& file);
     bool ResolveFixups();
@@ -80,7 +133,9 @@ class SceneBuilder {
     size_t _next = 0;
     LoadContext _context;
     std::map<std::string, GameObject*, std::less<>> _ids;
-    std::map<std::string, Json, std::less<>> _prefabs;
+    std::set<std::string, std::less<>> _refusedPrefabs;  // reported once per file built
+    std::vector<PrefabLibrary::FileStamp> _files;        // the prefab files this build read
+    bool _tooDeepReported = false;
     int _autoIds = 0;
 };
 

@@ -230,13 +230,14 @@ Json FieldCodec<AnchoredPositionField>::Dump(const AnchoredPositionField& v) {
 
 void FieldCodec<AnchoredPositionField>::Copy(AnchoredPositionField& d,
                                              const AnchoredPositionField& s, CloneContext&) {
+    // A rect never laid out (a prefab's template) is copied as it is: its anchors are
+    // worked out under the parent it gets, as they would be for a fresh build.
     RectTransform& to = d.Owner();
     const RectTransform& from = s.Owner();
-    from.EnsureParent();
     to._parentSize = from._parentSize;
     to._parentPivot = from._parentPivot;
     to._anchorRef = from._anchorRef;
-    to._parentKnown = true;
+    to._parentKnown = from._parentKnown;
 }
 
 }  // namespace engine
