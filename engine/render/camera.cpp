@@ -20,7 +20,32 @@ void Camera::Reflect(Reflector<Camera>& r) {
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("depth", &Camera::depth)
-        .Field("rect", &Camera::rect);
+        .Field("rect", &Camera::rect)
+        .Check(&Camera::Validate);
+}
+
+void Camera::Validate(const Camera& c, FieldProblems& problems) {
+    if (!c.orthographic && !(c.fieldOfView > 0 && c.fieldOfView < 180)) {
+        problems.Add(
+            "fieldOfView",
+            Format("field of view {0} must be above 0 and below 180 degrees", c.fieldOfView));
+    }
+    if (c.orthographic && !(c.orthographicSize > 0)) {
+        problems.Add("orthographicSize",
+                     Format("orthographic size {0} must be above 0", c.orthographicSize));
+    }
+    if (!(c.nearClipPlane > 0)) {
+        problems.Add("nearClipPlane",
+                     Format("near clip plane {0} must be above 0", c.nearClipPlane));
+    } else if (!(c.farClipPlane > c.nearClipPlane)) {
+        problems.Add("farClipPlane", Format("far clip plane {0} must be beyond the near one ({1})",
+                                            c.farClipPlane, c.nearClipPlane));
+    }
+    if (!(c.rect.z > 0 && c.rect.w > 0)) {
+        problems.Add("rect",
+                     Format("viewport ({0}, {1}, {2}, {3}) needs a width and height above 0",
+                            c.rect.x, c.rect.y, c.rect.z, c.rect.w));
+    }
 }
 
 Camera* Camera::Main(const Engine& engine) {
@@ -30,17 +55,12 @@ Camera* Camera::Main(const Engine& engine) {
 
 void Camera::Awake() {
     _module = &GetEngine().GetOrAddModule<RenderModule>();
-    if (!(nearClipPlane > 0) || !(farClipPlane > nearClipPlane)) {
-        Debug::LogError(
-            Format("Camera on '{0}': clip planes {1} to {2} are not usable (need "
-                   "0 < near < far); drawing with them clamped",
-                   gameObject->Path(), nearClipPlane, farClipPlane));
-    }
-    if (!(fieldOfView > 0 && fieldOfView < 180) && !orthographic) {
-        Debug::LogError(
-            Format("Camera on '{0}': field of view {1} must be between 0 and 180 "
-                   "degrees; drawing with it clamped",
-                   gameObject->Path(), fieldOfView));
+    // Scene data was checked by the loader; this catches cameras set up in code.
+    FieldProblems problems;
+    Validate(*this, problems);
+    if (!problems.Empty()) {
+        Debug::LogError(Format("Camera on '{0}': {1}; drawing with the values clamped",
+                               gameObject->Path(), problems.Text()));
     }
 }
 

@@ -59,6 +59,11 @@ class Camera : public Behaviour {
     void OnDisable() override;
 
     static void Reflect(Reflector<Camera>& r);
+    // A lens that cannot project: a field of view outside (0, 180) degrees (perspective), an
+    // orthographic size not above 0, clip planes not 0 < near < far, an empty viewport. The
+    // loader refuses such data; a camera set up in code logs it when it wakes and draws with
+    // the values clamped.
+    static void Validate(const Camera& camera, FieldProblems& problems);
 
   private:
     glm::vec2 ScreenSize() const;

@@ -17,23 +17,32 @@ void Light::Reflect(Reflector<Light>& r) {
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle)
         .Field("shadows", &Light::shadows)
-        .Field("shadowStrength", &Light::shadowStrength);
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Check(&Light::Validate);
+}
+
+void Light::Validate(const Light& light, FieldProblems& problems) {
+    if (!(light.intensity >= 0))
+        problems.Add("intensity", Format("intensity {0} must be 0 or more", light.intensity));
+    if (light.lightType != LightType::Directional && !(light.range > 0))
+        problems.Add("range", Format("range {0} must be above 0", light.range));
+    if (light.lightType == LightType::Spot && !(light.spotAngle > 0 && light.spotAngle < 180)) {
+        problems.Add("spotAngle", Format("spot angle {0} must be above 0 and below 180 degrees",
+                                         light.spotAngle));
+    }
+    if (!(light.shadowStrength >= 0 && light.shadowStrength <= 1)) {
+        problems.Add("shadowStrength",
+                     Format("shadow strength {0} must be from 0 to 1", light.shadowStrength));
+    }
 }
 
 void Light::Awake() {
     _module = &GetEngine().GetOrAddModule<RenderModule>();
-    if (!(intensity >= 0)) {
-        Debug::LogError(Format("Light on '{0}': intensity {1} must be 0 or more",
-                               gameObject->Path(), intensity));
-    }
-    if (lightType != LightType::Directional && !(range > 0)) {
-        Debug::LogError(
-            Format("Light on '{0}': range {1} must be above 0", gameObject->Path(), range));
-    }
-    if (lightType == LightType::Spot && !(spotAngle > 0 && spotAngle < 180)) {
-        Debug::LogError(Format("Light on '{0}': spot angle {1} must be between 0 and 180 degrees",
-                               gameObject->Path(), spotAngle));
-    }
+    // Scene data was checked by the loader; this catches lights set up in code.
+    FieldProblems problems;
+    Validate(*this, problems);
+    if (!problems.Empty())
+        Debug::LogError(Format("Light on '{0}': {1}", gameObject->Path(), problems.Text()));
 }
 
 void Light::OnEnable() {

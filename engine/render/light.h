@@ -43,6 +43,10 @@ class Light : public Behaviour {
     void OnDisable() override;
 
     static void Reflect(Reflector<Light>& r);
+    // Numbers a light cannot shine with: a negative intensity, a point or spot range not
+    // above 0, a spot cone outside (0, 180) degrees, a shadow strength outside [0, 1]. The
+    // loader refuses such data; a light set up in code logs it when it wakes.
+    static void Validate(const Light& light, FieldProblems& problems);
 
   private:
     RenderModule* _module = nullptr;

@@ -91,16 +91,35 @@ void MeshRenderer::Reflect(Reflector<MeshRenderer>& r) {
         .Field("segments", &MeshRenderer::segments)
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material)
-        .Field("castShadows", &MeshRenderer::castShadows);
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Check(&MeshRenderer::Validate);
+}
+
+void MeshRenderer::Validate(const MeshRenderer& r, FieldProblems& problems) {
+    if (!r.mesh.IsEmpty())
+        return;  // a mesh from data replaces the shape and its settings
+    const glm::vec3 size = r.size;
+    if (!(size.x > 0 && size.y > 0 && size.z > 0)) {
+        problems.Add("size", Format("size ({0}, {1}, {2}) must be above zero on every axis", size.x,
+                                    size.y, size.z));
+    }
+    if (r.shape == MeshShape::RoundedBox && !(r.radius >= 0))
+        problems.Add("radius", Format("radius {0} must be 0 or more", r.radius));
+    const SegmentRange range = SegmentsOf(r.shape);
+    if (range.max > 0 && (r.segments < range.min || r.segments > range.max)) {
+        problems.Add("segments", Format("segments {0} must be from {1} to {2} for a {3}",
+                                        r.segments, range.min, range.max, EnumName(r.shape)));
+    }
 }
 
 void MeshRenderer::Awake() {
     _module = &GetEngine().GetOrAddModule<RenderModule>();
-    if (!(size.x > 0 && size.y > 0 && size.z > 0) && mesh.IsEmpty()) {
-        Debug::LogError(
-            Format("MeshRenderer on '{0}': size ({1}, {2}, {3}) must be positive on "
-                   "every axis; drawing it with a tiny size",
-                   gameObject->Path(), size.x, size.y, size.z));
+    // Scene data was checked by the loader; this catches renderers set up in code.
+    FieldProblems problems;
+    Validate(*this, problems);
+    if (!problems.Empty()) {
+        Debug::LogError(Format("MeshRenderer on '{0}': {1}; drawing it clamped", gameObject->Path(),
+                               problems.Text()));
     }
     _module->Assets().Resolve(material, GetEngine().GetResources(), _module->DefaultMaterial(),
                               "MeshRenderer on '" + gameObject->Path() + "'");

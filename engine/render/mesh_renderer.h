@@ -67,6 +67,10 @@ class MeshRenderer : public Behaviour {
     void OnDisable() override;
 
     static void Reflect(Reflector<MeshRenderer>& r);
+    // What cannot be drawn as given: a procedural size that is not above zero on every
+    // axis, a negative edge radius, segments outside the shape's range. The loader refuses
+    // such data; a renderer set up in code logs it when it wakes and draws it clamped.
+    static void Validate(const MeshRenderer& renderer, FieldProblems& problems);
 
   private:
     ShapeParams Params() const { return {size, radius, segments}; }

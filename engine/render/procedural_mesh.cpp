@@ -277,27 +277,47 @@ MeshData Plane(float halfX, float halfZ, int steps) {
 
 }  // namespace
 
+SegmentRange SegmentsOf(MeshShape shape) {
+    switch (shape) {
+        case MeshShape::Cylinder:
+        case MeshShape::Cone:
+            return {3, 256};
+        case MeshShape::Sphere:
+        case MeshShape::Capsule:
+            return {4, 256};
+        case MeshShape::Plane:
+            return {1, 256};
+        case MeshShape::Box:
+        case MeshShape::RoundedBox:
+        case MeshShape::Wedge:
+            break;
+    }
+    return {};
+}
+
 MeshData BuildShape(MeshShape shape, const ShapeParams& params) {
     glm::vec3 half = glm::max(params.size, glm::vec3(kMinSize)) * 0.5f;
+    const SegmentRange range = SegmentsOf(shape);
+    const int segments = range.max > 0 ? std::clamp(params.segments, range.min, range.max) : 0;
     switch (shape) {
         case MeshShape::Box:
             return Box(half);
         case MeshShape::RoundedBox:
             return RoundedBox(half, params.radius, std::clamp(params.segments / 8, 1, 16));
         case MeshShape::Cylinder:
-            return Cylinder(half.x, half.y, std::clamp(params.segments, 3, 256));
+            return Cylinder(half.x, half.y, segments);
         case MeshShape::Sphere:
-            return RoundEnded(half.x, 0, std::clamp(params.segments, 4, 256));
+            return RoundEnded(half.x, 0, segments);
         case MeshShape::Capsule: {
             float gap = std::max(0.0f, params.size.y - params.size.x);
-            return RoundEnded(half.x, gap, std::clamp(params.segments, 4, 256));
+            return RoundEnded(half.x, gap, segments);
         }
         case MeshShape::Cone:
-            return Cone(half.x, half.y, std::clamp(params.segments, 3, 256));
+            return Cone(half.x, half.y, segments);
         case MeshShape::Wedge:
             return Wedge(half);
         case MeshShape::Plane:
-            return Plane(half.x, half.z, std::clamp(params.segments, 1, 256));
+            return Plane(half.x, half.z, segments);
     }
     return Box(half);
 }

@@ -41,6 +41,15 @@ struct ShapeParams {
     bool operator==(const ShapeParams&) const = default;
 };
 
+// The segments a round shape or a plane is built with, both ends allowed; BuildShape clamps
+// to it and scene data outside it is refused. {0, 0} for shapes that take none (box, wedge)
+// or only a coarse hint (the rounded box's edge steps).
+struct SegmentRange {
+    int min = 0;
+    int max = 0;
+};
+SegmentRange SegmentsOf(MeshShape shape);
+
 // Builds the shape. Sizes are clamped to a small positive minimum and segments to a sane
 // range, so any input gives a valid mesh.
 MeshData BuildShape(MeshShape shape, const ShapeParams& params);

@@ -93,7 +93,7 @@ void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
         .Field("noiseFrequency", &VirtualCamera::noiseFrequency)
         .Check([](const VirtualCamera& camera, FieldProblems& problems) {
             if (!(camera.fieldOfView > 0 && camera.fieldOfView < 180)) {
-                problems.Add("fieldOfView", Format("fieldOfView {0} must be between 0 and 180 "
+                problems.Add("fieldOfView", Format("fieldOfView {0} must be above 0 and below 180 "
                                                    "degrees",
                                                    camera.fieldOfView));
             }

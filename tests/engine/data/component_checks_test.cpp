@@ -102,7 +102,7 @@ TEST_F(ComponentChecks, BadValuesAreRefusedWithOneMessageNamingObjectAndField) {
         {R"({"type": "WaypointDriver", "targetSpeed": 0})",
          "WaypointDriver.targetSpeed: targetSpeed 0 must be above 0"},
         {R"({"type": "VirtualCamera", "fieldOfView": 0})",
-         "VirtualCamera.fieldOfView: fieldOfView 0 must be between 0 and 180"},
+         "VirtualCamera.fieldOfView: fieldOfView 0 must be above 0 and below 180"},
         {R"({"type": "JoystickOrbit", "returnTime": 0})",
          "JoystickOrbit.returnTime: 0 must be above zero"},
         {R"({"type": "JoystickOrbit", "maxYaw": 200})",
