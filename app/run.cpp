@@ -27,7 +27,7 @@ namespace {
 
 int CheckData(engine::Engine& engine) {
     engine::AssetNameResolver names(engine.AssetsDir());
-    engine::DataCheckResult result = engine::CheckAllData(engine, names);
+    engine::DataCheckResult result = engine::CheckAllData(engine, names, game::StartupAssets());
     for (const std::string& problem : result.problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (!result.problems.empty()) {

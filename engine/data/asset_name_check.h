@@ -32,6 +32,9 @@ class AssetNameCheck {
     virtual std::string AudioClip(std::string_view name) const = 0;
     // A material asset: assets/resources/NAME.json holding a Material.
     virtual std::string MaterialAsset(std::string_view name) const = 0;
+    // A data asset: assets/resources/NAME.json holding a record of type TYPE_NAME (the
+    // settings a component loads by name, the designer data start-up needs).
+    virtual std::string DataAsset(std::string_view name, std::string_view typeName) const = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Validates every shipped asset: the build order, each scene, each prefab and each data
-// resource, without waking any component, and that every asset name they hold (sprites,
-// fonts, texture files, sounds) resolves through NAMES.
+// resource, without waking any component, that every asset name they hold (sprites,
+// fonts, texture files, sounds, data assets) resolves through NAMES, and that the data
+// assets the program requires exist.
 #pragma once
 
 #include <string>
@@ -16,6 +17,18 @@ struct DataCheckResult {
     std::vector<std::string> problems;
 };
 
-DataCheckResult CheckAllData(Engine& engine, const AssetNameCheck& names);
+// A data asset the program needs whatever its scenes hold (start-up refuses to go on
+// without it): resources/NAME.json holding a TYPE_NAME. WITHOUT_IT ends its message ("the
+// game does not start without it").
+struct RequiredAsset {
+    std::string name;
+    std::string typeName;
+    std::string withoutIt;
+};
+
+// With REQUIRED, a missing required asset (or one of another type) is a problem too; the
+// assets that exist are checked whether required or not.
+DataCheckResult CheckAllData(Engine& engine, const AssetNameCheck& names,
+                             const std::vector<RequiredAsset>& required = {});
 
 }  // namespace engine

@@ -53,6 +53,15 @@ std::string AssetNameResolver::AudioClip(std::string_view name) const {
 }
 
 std::string AssetNameResolver::MaterialAsset(std::string_view name) const {
+    return ResourceProblem(name, "Material", "give the material inline");
+}
+
+std::string AssetNameResolver::DataAsset(std::string_view name, std::string_view typeName) const {
+    return ResourceProblem(name, typeName, "");
+}
+
+std::string AssetNameResolver::ResourceProblem(std::string_view name, std::string_view typeName,
+                                               std::string_view instead) const {
     if (name.empty())
         return {};
     std::string path = _assetsDir + "/resources/" + std::string(name) + ".json";
@@ -62,17 +71,27 @@ std::string AssetNameResolver::MaterialAsset(std::string_view name) const {
             asset.resize(asset.size() - 5);
         std::string closest = CloseNamesText(name, assets);
         return Format(
-            "no material asset '{0}' (expected the file {1}){2}; add it as {3} or give the "
-            "material inline",
-            name, path, closest.empty() ? "" : " (closest: " + closest + ")",
-            R"({"type": "Material", "data": {...}})");
+            "no {0} asset '{1}' (expected the file {2}){3}; add it as {{\"type\": \"{4}\", "
+            "\"data\": {{...}}}}{5}",
+            typeName == "Material" ? "material" : "data", name, path,
+            closest.empty() ? "" : " (closest: " + closest + ")", typeName,
+            instead.empty() ? "" : " or " + std::string(instead));
     }
     // The asset's own fields are checked with the other data resources; here only its kind.
     Json document;
-    if (ReadJsonFile(path, document, nullptr) && document.is_object() &&
-        document.value("type", "") != "Material")
-        return Format("the asset '{0}' ({1}) is not a Material; name a material asset", name, path);
-    return {};
+    if (!ReadJsonFile(path, document, nullptr) || !document.is_object())
+        return {};
+    const std::string declared = document.value("type", "");
+    if (declared == typeName)
+        return {};
+    auto article = [](std::string_view word) {
+        return !word.empty() && std::string_view("AEIOU").find(word.front()) != std::string::npos
+                   ? "an"
+                   : "a";
+    };
+    return Format("the asset '{0}' ({1}) is not {2} {3} (it holds {4} {5}); name {2} {3} asset",
+                  name, path, article(typeName), typeName, article(declared),
+                  declared.empty() ? "record of no type" : declared);
 }
 
 }  // namespace engine

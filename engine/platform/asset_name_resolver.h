@@ -25,8 +25,13 @@ class AssetNameResolver final : public AssetNameCheck {
     std::string TextureFile(std::string_view path) const override;
     std::string AudioClip(std::string_view name) const override;
     std::string MaterialAsset(std::string_view name) const override;
+    std::string DataAsset(std::string_view name, std::string_view typeName) const override;
 
   private:
+    // NAME as an asset of TYPE_NAME; INSTEAD (if any) says what else the data may give.
+    std::string ResourceProblem(std::string_view name, std::string_view typeName,
+                                std::string_view instead) const;
+
     std::string _assetsDir;
     IconSet _icons;      // names only: nothing is drawn for a check
     ClipLibrary _clips;  // the built-in recipes; asked by name, never synthesised

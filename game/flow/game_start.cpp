@@ -2,6 +2,7 @@
 #include "game/flow/game_start.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/type_of.h"
 #include "engine/data/resources.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/game_run.h"
@@ -23,6 +24,11 @@ bool StartGame(engine::Engine& engine, std::string* error) {
             *error += "\n  " + problem;
     }
     return false;
+}
+
+std::vector<engine::RequiredAsset> StartupAssets() {
+    return {{GameData::kAssetName, engine::TypeOf<GameData>().name,
+             "the game does not start without it"}};
 }
 
 }  // namespace game

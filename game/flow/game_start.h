@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/data/check_data.h"
 
 namespace engine {
 class Engine;
@@ -14,5 +17,8 @@ namespace game {
 // False, with ERROR set to a message that names the designer data file and every problem
 // in it, when the data is missing or malformed; the game must not start then.
 bool StartGame(engine::Engine& engine, std::string* error);
+
+// The data assets StartGame refuses to go on without, for --check-data.
+std::vector<engine::RequiredAsset> StartupAssets();
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_of.h"
+#include "engine/data/asset_name_check.h"
 #include "engine/data/resources.h"
 #include "engine/platform/sdk/sdk_services.h"
 #include "kit/data/af_settings.h"
@@ -30,6 +31,20 @@ engine::sdk::Attribution* AFHelper::Sdk(std::string_view caller) const {
 void AFHelper::Send(std::string_view eventName, const EventValues& values) const {
     if (engine::sdk::Attribution* sdk = Sdk("AFHelper"))
         sdk->SendEvent(eventName, values);
+}
+
+void AFHelper::Validate(const AFHelper& helper, engine::FieldProblems& problems) {
+    if (helper._afSettings.empty())
+        problems.Add("_afSettings",
+                     "names no attribution settings asset; name one (\"AFSettings\")");
+}
+
+void AFHelper::CheckSettingsName(const AFHelper& helper, const engine::AssetNameCheck& names,
+                                 engine::FieldProblems& problems) {
+    std::string problem =
+        names.DataAsset(helper._afSettings, engine::TypeOf<Data::AFSettings>().name);
+    if (!problem.empty())
+        problems.Add("_afSettings", problem + "; attribution does not start without it");
 }
 
 void AFHelper::OnAwakened() {

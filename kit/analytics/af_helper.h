@@ -60,8 +60,15 @@ class AFHelper : public Utils::Singleton<AFHelper>, public engine::sdk::Conversi
     void OnDestroy() override;
 
     static void Reflect(engine::Reflector<AFHelper>& r) {
-        r.Field("_afSettings", &AFHelper::_afSettings);
+        r.Field("_afSettings", &AFHelper::_afSettings)
+            .Check(&AFHelper::Validate)
+            .CheckNames(&AFHelper::CheckSettingsName);
     }
+    // The settings asset must be named, and (--check-data) be an AFSettings asset: without
+    // it attribution does not start.
+    static void Validate(const AFHelper& helper, engine::FieldProblems& problems);
+    static void CheckSettingsName(const AFHelper& helper, const engine::AssetNameCheck& names,
+                                  engine::FieldProblems& problems);
 
   protected:
     void OnAwakened() override;

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_of.h"
+#include "engine/data/asset_name_check.h"
 #include "engine/data/resources.h"
 #include "engine/platform/sdk/sdk_services.h"
 #include "kit/data/push_settings.h"
@@ -17,7 +18,7 @@ void PushController::Awake() {
     Kite::SwitchOffExceptionCaptureOnQuit(GetEngine());
     if (!appID.empty())
         return;
-    auto* settings = GetEngine().GetResources().Load<Data::PushSettings>("PushSettings");
+    auto* settings = GetEngine().GetResources().Load<Data::PushSettings>(kSettingsAsset);
     if (settings == nullptr)
         return;  // Resources has logged why
     if (std::vector<std::string> problems = settings->Problems(); !problems.empty()) {
@@ -26,6 +27,16 @@ void PushController::Awake() {
         return;
     }
     appID = settings->AppId();
+}
+
+void PushController::CheckSettings(const PushController& push, const engine::AssetNameCheck& names,
+                                   engine::FieldProblems& problems) {
+    if (!push.appID.empty())
+        return;  // set in code before it wakes: the asset is not read
+    std::string problem =
+        names.DataAsset(kSettingsAsset, engine::TypeOf<Data::PushSettings>().name);
+    if (!problem.empty())
+        problems.Add(kSettingsAsset, problem + "; push notifications are not started without it");
 }
 
 void PushController::Start() {

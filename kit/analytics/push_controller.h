@@ -22,7 +22,16 @@ class PushController : public engine::Behaviour {
     void Awake() override;
     void Start() override;
 
-    static void Reflect(engine::Reflector<PushController>&) {}
+    // The data asset it reads the id from.
+    static constexpr const char* kSettingsAsset = "PushSettings";
+
+    static void Reflect(engine::Reflector<PushController>& r) {
+        r.CheckNames(&PushController::CheckSettings);
+    }
+    // --check-data: the settings asset exists and is a PushSettings (its values are checked
+    // with the other data assets); without it push is not started.
+    static void CheckSettings(const PushController& push, const engine::AssetNameCheck& names,
+                              engine::FieldProblems& problems);
 };
 
 }  // namespace Game::Scripts::Analytics

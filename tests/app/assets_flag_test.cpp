@@ -67,6 +67,22 @@ TEST_F(AssetsFlag, CheckDataChecksThatFolder) {
         << bad.output;
 }
 
+TEST_F(AssetsFlag, CheckDataFailsWithoutTheDesignerData) {
+    std::filesystem::remove(assets.Dir() + "/resources/GameData.json");
+    cqtest::ProcessResult check = CheckData();
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_TRUE(Has(check, "no data asset 'GameData' (expected the file " + assets.Dir() +
+                               "/resources/GameData.json)"))
+        << check.output;
+    EXPECT_TRUE(Has(check, "the game does not start without it")) << check.output;
+    EXPECT_TRUE(Has(check, R"(add it as {"type": "GameData", "data": {...}})")) << check.output;
+
+    // The same folder as the run sees it: start-up refuses it.
+    cqtest::ProcessResult run = Run({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Has(run, "resources/GameData.json is missing or malformed")) << run.output;
+}
+
 TEST_F(AssetsFlag, AFolderThatCannotBeUsedIsRefusedAtStart) {
     std::ofstream(work + "/plain_file") << "x";
     const std::string missing = work + "/no_such_folder";
