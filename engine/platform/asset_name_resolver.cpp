@@ -20,9 +20,9 @@ std::string AssetNameResolver::Sprite(std::string_view name) const {
 
 std::string AssetNameResolver::Font(std::string_view name) const {
     std::string tried;
-    if (name.empty() || !engine::Font::FindFile(name, &tried).empty())
+    if (name.empty() || !engine::Font::FindFile(name, _assetsDir, &tried).empty())
         return {};
-    std::string closest = CloseNamesText(name, engine::Font::InstalledNames());
+    std::string closest = CloseNamesText(name, engine::Font::InstalledNames(_assetsDir));
     std::string file(name);
     if (!file.ends_with(".ttf"))
         file += ".ttf";

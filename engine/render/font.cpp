@@ -24,17 +24,22 @@ bool EnsureTtf() {
     return true;
 }
 
-// The folders a font name is looked for in, after the name itself as a path.
-std::vector<std::string> FontFolders() {
-    return {std::string(CQ_ASSETS_DIR) + "/fonts", "/usr/share/fonts/truetype/dejavu"};
+std::string& SharedAssetsDir() {
+    static std::string dir = CQ_ASSETS_DIR;
+    return dir;
 }
 
-std::vector<std::string> Candidates(std::string_view name) {
+// The folders a font name is looked for in, after the name itself as a path.
+std::vector<std::string> FontFolders(std::string_view assetsDir) {
+    return {std::string(assetsDir) + "/fonts", "/usr/share/fonts/truetype/dejavu"};
+}
+
+std::vector<std::string> Candidates(std::string_view name, std::string_view assetsDir) {
     std::string file(name);
     if (file.size() < 4 || file.substr(file.size() - 4) != ".ttf")
         file += ".ttf";
     std::vector<std::string> candidates{std::string(name)};
-    for (const std::string& folder : FontFolders())
+    for (const std::string& folder : FontFolders(assetsDir))
         candidates.push_back(folder + "/" + file);
     return candidates;
 }
@@ -64,8 +69,12 @@ char32_t NextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-std::string Font::FindFile(std::string_view name, std::string* tried) {
-    for (const std::string& path : Candidates(name)) {
+void Font::UseAssetsDir(std::string assetsDir) {
+    SharedAssetsDir() = std::move(assetsDir);
+}
+
+std::string Font::FindFile(std::string_view name, std::string_view assetsDir, std::string* tried) {
+    for (const std::string& path : Candidates(name, assetsDir)) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec))
             return path;
@@ -75,9 +84,9 @@ std::string Font::FindFile(std::string_view name, std::string* tried) {
     return {};
 }
 
-std::vector<std::string> Font::InstalledNames() {
+std::vector<std::string> Font::InstalledNames(std::string_view assetsDir) {
     std::vector<std::string> names;
-    for (const std::string& folder : FontFolders()) {
+    for (const std::string& folder : FontFolders(assetsDir)) {
         std::error_code ec;
         for (auto it = std::filesystem::directory_iterator(folder, ec);
              !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
@@ -95,7 +104,7 @@ std::shared_ptr<Font> Font::Shared(std::string_view name) {
     if (auto it = cache.find(name); it != cache.end())
         return it->second;
     std::string tried;
-    std::string path = FindFile(name, &tried);
+    std::string path = FindFile(name, SharedAssetsDir(), &tried);
     std::shared_ptr<Font> font;
     if (!path.empty())
         font = Open(path);

@@ -3,8 +3,8 @@
 // without a GL context (the atlas uploads when first drawn), so text can be measured in
 // headless runs.
 //
-// Missing fonts: Font::Shared(name) looks in assets/fonts and the DejaVu folder; a missing
-// face logs which paths were tried and falls back to DejaVu Sans. If no font at all can be
+// Missing fonts: Font::Shared(name) looks in the run's assets/fonts and the DejaVu folder; a
+// missing face logs which paths were tried and falls back to DejaVu Sans. If no font at all can be
 // opened the message says to install fonts-dejavu-core, and text draws nothing.
 #pragma once
 
@@ -45,11 +45,16 @@ class Font {
     // The default UI font.
     static std::shared_ptr<Font> Default() { return Shared("DejaVuSans"); }
 
-    // The file Shared opens for NAME, found without opening it; empty when there is none,
-    // with the paths looked at added to TRIED.
-    static std::string FindFile(std::string_view name, std::string* tried = nullptr);
+    // The assets folder whose fonts/ Shared looks in: the run's (the render module sets it),
+    // the game's own until then. Fonts are shared by the whole process, as is this.
+    static void UseAssetsDir(std::string assetsDir);
+
+    // The file Shared opens for NAME with the fonts of ASSETS_DIR, found without opening it;
+    // empty when there is none, with the paths looked at added to TRIED.
+    static std::string FindFile(std::string_view name, std::string_view assetsDir,
+                                std::string* tried = nullptr);
     // The names of the fonts in the folders Shared looks in, for hints in messages.
-    static std::vector<std::string> InstalledNames();
+    static std::vector<std::string> InstalledNames(std::string_view assetsDir);
 
     // Opens a font file; on failure logs the reason and returns a font that draws nothing.
     static std::shared_ptr<Font> Open(const std::string& path);

@@ -107,6 +107,7 @@ Environment& RenderModule::Settings() {
 
 RenderAssets& RenderModule::Assets() {
     if (_assets == nullptr) {
+        Font::UseAssetsDir(GetEngine().AssetsDir());
         _assets = std::make_unique<RenderAssets>(GetEngine().AssetsDir(),
                                                  UiSystem::Of(GetEngine()).sprites);
     }

@@ -83,6 +83,25 @@ TEST_F(AssetsFlag, CheckDataFailsWithoutTheDesignerData) {
     EXPECT_TRUE(Has(run, "resources/GameData.json is missing or malformed")) << run.output;
 }
 
+TEST_F(AssetsFlag, TheFoldersFontsAreFoundByTheCheckAndTheRun) {
+    std::filesystem::create_directories(assets.Dir() + "/fonts");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               assets.Dir() + "/fonts/FixtureFace.ttf");
+    assets.Write("scenes/level_0.json", R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+         "children": [{"name": "Label", "components": [
+            {"type": "RectTransform", "sizeDelta": [600, 200]},
+            {"type": "Text", "text": "Quay", "font": "FixtureFace"}]}]}]})");
+    cqtest::ProcessResult check = CheckData();
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    cqtest::ProcessResult run = Run({"--scene", "level_0", "--screenshot", work + "/shot.png"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Has(run, "scene loaded: level_0")) << run.output;
+    EXPECT_FALSE(Has(run, "FixtureFace' not found")) << run.output;
+}
+
 TEST_F(AssetsFlag, AFolderThatCannotBeUsedIsRefusedAtStart) {
     std::ofstream(work + "/plain_file") << "x";
     const std::string missing = work + "/no_such_folder";
