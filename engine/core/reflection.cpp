@@ -220,8 +220,8 @@ void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
             std::string known;
             for (const FieldInfo& info : type.fields)
                 known += (known.empty() ? "" : ", ") + info.name;
-            c.Error(it.key(), "unknown field of " + type.name +
-                                  " (fields: " + (known.empty() ? "none" : known) + ")");
+            c.Error(CutForMessage(it.key()), "unknown field of " + type.name + " (fields: " +
+                                                 (known.empty() ? "none" : known) + ")");
             continue;
         }
         field->load(self, it.value(), c);

@@ -50,6 +50,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/close_names.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -376,8 +377,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 std::string names;
                 for (const auto& [value, name] : EnumNames<E>::values)
                     names += (names.empty() ? "" : ", ") + std::string(name);
-                return c.Error(
-                    f, "unknown value \"" + j.get<std::string>() + "\" (one of: " + names + ")");
+                return c.Error(f, "unknown value \"" + CutForMessage(j.get<std::string>()) +
+                                      "\" (one of: " + names + ")");
             }
         }
         if (!j.is_number_integer())

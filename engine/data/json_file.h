@@ -1,5 +1,5 @@
-// Reads a JSON data file; a problem comes back as one message naming the file and, for
-// a syntax error, the line and column.
+// Reads a JSON data file; a problem comes back as one message naming the file and the
+// line and column: a syntax error, a number too large for a double, nesting too deep.
 #pragma once
 
 #include <string>
@@ -9,6 +9,10 @@
 #include "engine/core/reflection.h"
 
 namespace engine {
+
+// Lists and objects nested deeper than this are refused before parsing: no data file needs
+// them, and code that walks a document recurses.
+constexpr int kMaxJsonDepth = 256;
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string* error);
 bool ParseJsonText(const std::string& text, const std::string& fileForMessages, Json& out,

@@ -1,5 +1,6 @@
 #include "engine/data/resources.h"
 
+#include "engine/core/close_names.h"
 #include "engine/core/engine.h"
 #include "engine/data/json_file.h"
 
@@ -22,6 +23,13 @@ std::string Resources::PathOf(std::string_view name) const {
 bool Resources::ReadInto(std::string_view name, const TypeInfo* expected,
                          std::shared_ptr<void>& object, std::vector<std::string>& problems,
                          const TypeInfo** declared, const AssetNameCheck* names) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos ||
+        name.find('\\') != std::string_view::npos) {
+        problems.push_back("resource \"" + CutForMessage(name) +
+                           "\" is not a resource name: names are paths below assets/resources, "
+                           "without \"..\" or a leading \"/\"");
+        return false;
+    }
     std::string path = PathOf(name);
     if (!FileExists(path)) {
         problems.push_back("resource '" + std::string(name) + "' not found: expected the file " +

@@ -368,17 +368,17 @@ void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry) 
         if (_context.Errors().size() != errors)
             return std::nullopt;
         if (!Within(v, limit)) {
-            _context.Error(key, Format("{0} {1} is out of range: {2} {3} at most", key,
+            _context.Error(key, Format("{0} {1} is out of range ({2} at most {3} from zero)", key,
                                        entry[key].dump(), what, limit));
             return std::nullopt;
         }
         return v;
     };
-    if (auto v = load("position", kMaxPosition, "positions are within"))
+    if (auto v = load("position", kMaxPosition, "positions are"))
         t.SetLocalPosition(*v);
-    if (auto v = load("rotation", kMaxAngle, "angles are within"))
+    if (auto v = load("rotation", kMaxAngle, "angles are"))
         t.SetLocalRotation(EulerToQuat(*v));
-    if (auto v = load("scale", kMaxScale, "scales are within"))
+    if (auto v = load("scale", kMaxScale, "scales are"))
         t.SetLocalScale(*v);
 }
 
