@@ -22,7 +22,7 @@
 //        "children": [OBJECT, ...]},          children added under it
 //      "Lights/Beacon": null}}                removes that object with its children
 // Overrides apply in the order of their paths, so a path's changes come before its
-// children's. A lists of values in an override replaces the prefab's list whole, at any
+// children's. A list in an override replaces the prefab's list whole, at any
 // length; a record is changed field by field.
 //
 // A prefab variant is a prefab whose root is an instance of another prefab: it holds only
