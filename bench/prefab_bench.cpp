@@ -1,6 +1,6 @@
-// Instantiating a prefab into a running headless engine: the largest truck (truck_5, a
-// variant of the base truck towing a trailer, with its wheels and lights) built and woken,
-// then (after a frame outside the measurement) taken down again.
+// Instantiating a prefab into a running headless engine: truck 5 (a variant of the base
+// truck, with its wheels, lights and effects from shared prefabs), copied from its cached
+// build and woken, then (after a frame outside the measurement) taken down again.
 // Levels instantiate trucks and cargo while they play, so this is a cost the player waits on.
 #include <benchmark/benchmark.h>
 
