@@ -31,19 +31,6 @@ bool NameIsFree(const std::string& target) {
     return true;
 }
 
-// Rename that refuses to replace an existing file. Falls back to a plain rename (after the
-// caller's free-name check) on file systems without RENAME_NOREPLACE.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (Exists(to))
-            return EEXIST;
-        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-    return errno;
-}
-
 void MoveCompanions(const std::string& path, const std::string& target) {
     for (const char* suffix : kCompanionSuffixes) {
         std::string companion = path + suffix;
@@ -61,6 +48,17 @@ void MoveCompanions(const std::string& path, const std::string& target) {
 }
 
 }  // namespace
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (Exists(to))
+            return EEXIST;
+        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    return errno;
+}
 
 std::string MoveAsideStamp() {
     std::time_t now = std::time(nullptr);

@@ -16,4 +16,8 @@ std::string MoveAsideStamp();
 bool MoveAside(const std::string& path, const std::string& stamp, std::string* movedTo,
                std::string* error);
 
+// Renames FROM to TO unless TO exists. Returns 0, EEXIST when TO is taken, or the errno of
+// the failure. Falls back to a checked plain rename on file systems without RENAME_NOREPLACE.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
 }  // namespace engine

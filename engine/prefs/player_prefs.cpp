@@ -117,6 +117,8 @@ bool PlayerPrefs::Write(std::string_view key, const PrefValue& value) {
         found->second = value;
     } else {
         _cache.emplace(std::string(key), value);
+        if (auto unreadable = _unreadableKeys.find(key); unreadable != _unreadableKeys.end())
+            _unreadableKeys.erase(unreadable);
     }
     return true;
 }
@@ -139,13 +141,17 @@ bool PlayerPrefs::DeleteKey(std::string_view key) {
         return false;
     }
     auto found = _cache.find(key);
-    if (found == _cache.end())
+    auto unreadable = _unreadableKeys.find(key);
+    if (found == _cache.end() && unreadable == _unreadableKeys.end())
         return true;
     sqlite3_stmt* statement = _delete.Get();
     int rc = BindText(statement, 1, key);
     if (rc != SQLITE_OK || !Run(statement, "delete", key))
         return false;
-    _cache.erase(found);
+    if (found != _cache.end())
+        _cache.erase(found);
+    if (unreadable != _unreadableKeys.end())
+        _unreadableKeys.erase(unreadable);
     return true;
 }
 
@@ -157,6 +163,7 @@ bool PlayerPrefs::DeleteAll() {
     if (!Run(_deleteAll.Get(), "delete", "every key"))
         return false;
     _cache.clear();
+    _unreadableKeys.clear();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -46,10 +47,14 @@ class PlayerPrefs {
     PlayerPrefs(const PlayerPrefs&) = delete;
     PlayerPrefs& operator=(const PlayerPrefs&) = delete;
 
-    // Opens (or creates) the store at PATH, creating its folder. A file that is not a
+    // Opens (or creates) the store at PATH, creating its folder. A new store is built whole
+    // before it takes the name, so a kill never leaves a half-made one. A file that is not a
     // readable store is moved aside to a timestamped name and a fresh store starts, with a
-    // warning naming both files. Returns false with a reason that says what to do when the
-    // file cannot be used at all (folder not creatable, no access, in use by another copy).
+    // warning naming both files. In a readable store, an entry that cannot be read (its type
+    // mark does not match its value, a number out of range) reads as missing, with one
+    // warning naming its key; it stays in the file until that key is written or deleted.
+    // Returns false with a reason that says what to do when the file cannot be used at all
+    // (folder not creatable, no access, in use by another copy).
     bool Open(const std::string& path, std::string* error);
     void Close();
     bool IsOpen() const { return _db != nullptr; }
@@ -84,6 +89,7 @@ class PlayerPrefs {
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     using Cache = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
     enum class Outcome { Ready, Unreadable, Failed };
 
@@ -97,6 +103,10 @@ class PlayerPrefs {
     sqlite3* _db = nullptr;
     std::string _path;
     Cache _cache;
+    // Entries in the file that could not be read: absent from the cache, still to be
+    // replaced or deleted in the file.
+    KeySet _unreadableKeys;
+    std::vector<std::string> _skippedRows;  // warnings for the loaded file, said once open
     prefs_sqlite::Statement _upsert;
     prefs_sqlite::Statement _delete;
     prefs_sqlite::Statement _deleteAll;

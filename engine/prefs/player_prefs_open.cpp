@@ -1,7 +1,7 @@
 // Opening the preference store: creating or checking the file, loading the cache, and moving
-// an unreadable file aside so a fresh store can start.
+// an unreadable file aside so a fresh store can start. A readable store with a bad row keeps
+// every other row.
 #include <filesystem>
-#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -10,6 +10,9 @@
 #include "engine/prefs/move_aside.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_location.h"
+#include "engine/prefs/prefs_schema.h"
+#include "engine/prefs/store_creation.h"
+#include "engine/prefs/stored_value.h"
 
 namespace engine {
 namespace {
@@ -20,20 +23,6 @@ using prefs_sqlite::IsUnreadableData;
 using prefs_sqlite::QueryInt;
 using prefs_sqlite::QueryText;
 using prefs_sqlite::Statement;
-
-// Marks the file as ours ("CQPF"), so another program's database is never taken for a store.
-constexpr long long kApplicationId = 0x43515046;
-constexpr long long kSchemaVersion = 1;
-
-// WITHOUT ROWID: the key is the only index, which keeps an upsert to one b-tree write.
-constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)"
-    " WITHOUT ROWID;"
-    "PRAGMA application_id = 1129402438;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
-static_assert(kApplicationId == 1129402438);
 
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
@@ -46,6 +35,12 @@ bool FileIsEmpty(const std::string& path) {
     std::error_code failure;
     return std::filesystem::is_regular_file(path, failure) &&
            std::filesystem::file_size(path, failure) == 0 && !failure;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 }  // namespace
@@ -67,8 +62,13 @@ bool PlayerPrefs::Open(const std::string& path, std::string* error) {
         return false;
 
     std::string reason;
-    // SQLite would take a zero-length file for a new empty database, but we never leave
-    // one behind: something else truncated it.
+    if (!inMemory && !Exists(path) && !CreateStoreFile(path, &reason)) {
+        if (error != nullptr)
+            *error = "cannot create the preference store '" + path + "': " + reason;
+        return false;
+    }
+    // SQLite would take a zero-length file for a new empty database, but a store is only
+    // ever created whole: something else truncated it.
     Outcome outcome = Outcome::Unreadable;
     if (!inMemory && FileIsEmpty(path)) {
         reason = "the file is empty";
@@ -92,6 +92,11 @@ bool PlayerPrefs::Open(const std::string& path, std::string* error) {
             Format("preference store '{0}' was not readable ({1}); moved it to '{2}' and started a "
                    "fresh store",
                    path, reason, movedTo));
+        if (!CreateStoreFile(path, &reason)) {
+            if (error != nullptr)
+                *error = "cannot create the preference store '" + path + "': " + reason;
+            return false;
+        }
         outcome = OpenFile(path, &reason);
     }
 
@@ -101,6 +106,15 @@ bool PlayerPrefs::Open(const std::string& path, std::string* error) {
         return false;
     }
     _path = path;
+    // Only once the store is in use: a refused file's rows are not reported one by one.
+    for (const std::string& problem : _skippedRows) {
+        Debug::LogWarning(Format("preference store '{0}': {1}", path, problem));
+    }
+    _skippedRows.clear();
+    if (!inMemory) {
+        std::error_code ignored;  // a build finished but not cleaned up before a kill
+        std::filesystem::remove(StoreBuildPath(path), ignored);
+    }
     return true;
 }
 
@@ -155,7 +169,7 @@ PlayerPrefs::Outcome PlayerPrefs::OpenFile(const std::string& path, std::string*
         return fail(rc);
 
     if (tableCount == 0) {
-        rc = Exec(_db, kCreateSchema);
+        rc = Exec(_db, prefs_schema::kCreate);
         if (rc != SQLITE_OK) {
             Exec(_db, "ROLLBACK");
             return fail(rc);
@@ -182,11 +196,11 @@ PlayerPrefs::Outcome PlayerPrefs::LoadExisting(std::string* reason) {
         *reason = Describe(rc, _db);
         return IsUnreadableData(rc) ? Outcome::Unreadable : Outcome::Failed;
     }
-    if (applicationId != kApplicationId) {
+    if (applicationId != prefs_schema::kApplicationId) {
         *reason = "it is another program's database, not a preference store";
         return Outcome::Unreadable;
     }
-    if (version != kSchemaVersion) {
+    if (version != prefs_schema::kVersion) {
         *reason = Format("store format {0} is not one this build reads", version);
         return Outcome::Unreadable;
     }
@@ -211,33 +225,25 @@ PlayerPrefs::Outcome PlayerPrefs::LoadExisting(std::string* reason) {
         rc = sqlite3_step(row);
         if (rc != SQLITE_ROW)
             break;
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-            *reason = "an entry has a key that is not text";
-            return Outcome::Unreadable;
-        }
+        const bool keyIsText = sqlite3_column_type(row, 0) == SQLITE_TEXT;
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-        const long long type = sqlite3_column_int64(row, 1);
-        const int storage = sqlite3_column_type(row, 2);
-        PrefValue value;
-        if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
-            long long number = sqlite3_column_int64(row, 2);
-            if (number < std::numeric_limits<std::int32_t>::min() ||
-                number > std::numeric_limits<std::int32_t>::max()) {
-                *reason = "entry '" + key + "' holds an integer out of range";
-                return Outcome::Unreadable;
-            }
-            value = static_cast<std::int32_t>(number);
-        } else if (type == static_cast<int>(PrefType::Float) && storage == SQLITE_FLOAT) {
-            value = static_cast<float>(sqlite3_column_double(row, 2));
-        } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
-            value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
-                                static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+        std::string problem;
+        std::optional<PrefValue> value = ReadStoredValue(row, 1, 2, &problem);
+        if (!keyIsText) {
+            // No write of ours can reach it; it stays until the store is cleared.
+            _skippedRows.push_back(
+                Format("an entry whose key '{0}' is not text is skipped; only clearing the "
+                       "store removes it",
+                       key));
+        } else if (!value) {
+            _skippedRows.push_back(
+                Format("entry '{0}' {1}; it reads as missing until the game writes it again", key,
+                       problem));
+            _unreadableKeys.insert(std::move(key));
         } else {
-            *reason = "entry '" + key + "' has a type that does not match its value";
-            return Outcome::Unreadable;
+            _cache.emplace(std::move(key), std::move(*value));
         }
-        _cache.emplace(std::move(key), std::move(value));
     }
     if (rc != SQLITE_DONE) {
         *reason = Describe(rc, _db);
@@ -269,6 +275,8 @@ void PlayerPrefs::CloseConnection(bool checkpoint) {
     _delete.Reset();
     _deleteAll.Reset();
     _cache.clear();
+    _unreadableKeys.clear();
+    _skippedRows.clear();
     if (_db == nullptr)
         return;
     // A refused file is left exactly as it was found: no checkpoint into it on close.

@@ -1,5 +1,6 @@
 // The activity tracker and the push controller through the engine's application notices.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "kit/analytics/push_controller.h"
 #include "kit/data/push_settings.h"
 #include "kit_fixture.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -33,6 +35,39 @@ TEST_F(ActivityTrackerTest, FirstLaunchIsReportedOnTheFirstFrameOnce) {
     Make("Again")->AddComponent<ActivityTracker>();  // as after a restart: the flag is set
     engine.Step();
     EXPECT_EQ(Sent(), (Strings{"Game:FirstGameEnter"}));
+}
+
+// One unreadable entry must not cost the rest of the store, the first-launch flag with it.
+TEST_F(ActivityTrackerTest, AStoreWithABadEntryIsNotAFirstLaunch) {
+    const std::string folder = cqtest::MakeTempDir("cq-kit-prefs");
+    const std::string path = folder + "/prefs.db";
+    {
+        engine::PlayerPrefs earlier(path);
+        earlier.SetInt("analytics_first_launch", 1);
+        earlier.SetInt("TotalCash", 900);
+        earlier.SetString("LastLevel", "level_3");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 8589934592 WHERE key = 'TotalCash'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    {
+        engine::LogCapture log;
+        std::string error;
+        ASSERT_TRUE(prefs.Open(path, &error)) << error;
+        EXPECT_TRUE(log.Contains("'TotalCash'"));
+        Make("Kite")->AddComponent<ActivityTracker>();
+        engine.Step(3);
+        EXPECT_TRUE(Sent().empty()) << Sent().front();
+        EXPECT_EQ(prefs.GetString("LastLevel"), "level_3");
+        EXPECT_FALSE(prefs.HasKey("TotalCash"));
+    }
+    std::string error;
+    ASSERT_TRUE(prefs.Open(engine::PlayerPrefs::kInMemory, &error)) << error;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ActivityTrackerTest, BackgroundingAndReturningInTheOrderTheEngineReports) {
