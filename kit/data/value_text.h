@@ -1,9 +1,11 @@
-// Text forms of the values the kit stores and shows: text as it is, whole numbers in
-// decimal, floats in their shortest round-trip form, booleans as "True"/"False".
+// Text forms of the values the kit stores and shows: text as it is (C strings included), a
+// character as itself, whole numbers in decimal, floats in their shortest round-trip form,
+// booleans as "True"/"False".
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/format.h"
@@ -15,6 +17,8 @@ template <class T>
 std::string ValueText(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value ? "True" : "False";
+    } else if constexpr (std::is_same_v<T, char>) {
+        return std::string(1, value);
     } else if constexpr (std::is_same_v<T, float>) {
         return FloatText(value);
     } else if constexpr (std::is_same_v<T, double>) {
@@ -30,7 +34,10 @@ std::string NullableText(const T& value) {
     if constexpr (std::is_pointer_v<T> || std::is_same_v<T, std::nullptr_t>) {
         if (value == nullptr)
             return "Null";
-        if constexpr (requires { ValueText(*value); })
+        // A character pointer is a C string: its text, not its first character.
+        if constexpr (std::is_convertible_v<T, std::string_view>)
+            return std::string(std::string_view(value));
+        else if constexpr (requires { ValueText(*value); })
             return ValueText(*value);
         else
             return "Object";

@@ -43,6 +43,17 @@ TEST(ReactiveProperty, DefaultValuesAndTextForms) {
     EXPECT_EQ(ReactiveProperty<const char*>(nullptr).ToString(), "Null");
 }
 
+TEST(ReactiveProperty, TextAndCharactersPrintAsThemselves) {
+    char name[] = "Crane";
+    EXPECT_EQ(ReactiveProperty<const char*>("Quay").ToString(), "Quay");
+    EXPECT_EQ(ReactiveProperty<const char*>("").ToString(), "");
+    EXPECT_EQ(ReactiveProperty<char*>(name).ToString(), "Crane");
+    EXPECT_EQ(ReactiveProperty<std::string>("hook").ToString(), "hook");
+    EXPECT_EQ(ReactiveProperty<char>('A').ToString(), "A");
+    int count = 3;
+    EXPECT_EQ(ReactiveProperty<int*>(&count).ToString(), "3") << "other pointers print the value";
+}
+
 TEST(ReactiveProperty, ValueOfAMissingPropertyIsAnArgumentErrorNamingIt) {
     const ReactiveProperty<int>* missing = nullptr;
     try {
