@@ -103,8 +103,10 @@ TEST_F(SingletonTest, FoundBeforeWakingKeepsRegistrationWithoutOnAwakened) {
 
 TEST_F(SingletonTest, NothingFoundIsSearchedAgainLater) {
     EXPECT_FALSE(Manager::Instance());
-    Manager* late = Make("Late")->AddComponent<Manager>();
-    EXPECT_EQ(Manager::Instance().Get(), late);
+    // The caller asks before the late manager wakes and registers: only a new search finds it.
+    Manager* late = ActivateCallerThenManager();
+    EXPECT_EQ(EarlyCaller::seen.Get(), late);
+    EXPECT_EQ(late->myAwakenings, 0) << "found, so it did not register as a newcomer";
 }
 
 TEST_F(SingletonTest, DestroyedRegistrantIsReplacedOnlyByTheNextToWake) {
@@ -126,6 +128,17 @@ TEST_F(SingletonTest, InactiveOrDisabledManagersAreNotFound) {
     off->SetActive(false);
     off->AddComponent<Manager>();
     EXPECT_FALSE(Manager::Instance());
+
+    // A switched-off manager on an active object, asked for before it wakes.
+    engine::GameObject* holder = Make("Holder");
+    holder->SetActive(false);
+    Make("Caller", holder->transform)->AddComponent<EarlyCaller>();
+    Manager* disabled = Make("Disabled", holder->transform)->AddComponent<Manager>();
+    disabled->SetEnabled(false);
+    holder->SetActive(true);
+    EXPECT_FALSE(EarlyCaller::seen) << "the search took the disabled manager";
+    EXPECT_EQ(Manager::Instance().Get(), disabled) << "it registers itself once it wakes";
+    EXPECT_EQ(disabled->myAwakenings, 1);
 }
 
 TEST(SingletonRuns, EachRunStartsWithoutRegistrations) {
