@@ -393,10 +393,13 @@ void Engine::RunSeconds(float seconds) {
 // Application notices
 
 namespace {
+// Notices go to running behaviours only: a switched-off one hears nothing.
 template <class Call>
 void NotifyBehaviours(const Engine& engine, Call&& call) {
-    for (Behaviour* behaviour : engine.FindObjectsOfType<Behaviour>(false))
-        call(*behaviour);
+    for (Behaviour* behaviour : engine.FindObjectsOfType<Behaviour>()) {
+        if (behaviour->IsActiveAndEnabled())
+            call(*behaviour);
+    }
 }
 }  // namespace
 

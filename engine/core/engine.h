@@ -73,6 +73,10 @@ class Engine {
     void DontDestroyOnLoad(GameObject* object);
     // The first active object with this name (or path "Root/Child") in the loaded scenes.
     GameObject* Find(std::string_view path) const;
+    // Finding by type ("the truck found in the scene"): components on objects active in the
+    // hierarchy, enabled or not, so a script still switched off is found. INCLUDEINACTIVE
+    // also searches inactive objects. Objects and components being destroyed are skipped.
+    // Scene load order, each object before its children (the rule of GetComponentInChildren).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -121,6 +125,8 @@ class Engine {
     void RunDestroyQueue();
     template <class Visit>
     void VisitObjects(bool includeInactive, Visit&& visit) const;
+    template <class T, class Visit>
+    void VisitComponentsOfType(bool includeInactive, Visit&& visit) const;
     // By index: a hook may add a module (it runs from the next phase on).
     template <class Call>
     void ForEachModule(Call&& call) {
@@ -203,19 +209,22 @@ void Engine::VisitObjects(bool includeInactive, Visit&& visit) const {
     }
 }
 
+template <class T, class Visit>
+void Engine::VisitComponentsOfType(bool includeInactive, Visit&& visit) const {
+    for (Scene* scene : scenes.LoadedScenes()) {
+        for (const auto& root : scene->Roots()) {
+            if (!GameObject::VisitChildren<T>(*root, includeInactive, visit))
+                return;
+        }
+    }
+}
+
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
-    VisitObjects(includeInactive, [&](GameObject& object) {
-        for (const auto& component : object.Components()) {
-            if (T* match = dynamic_cast<T*>(component.get())) {
-                if (!includeInactive && !match->IsActiveAndEnabled())
-                    continue;
-                found = match;
-                return false;
-            }
-        }
-        return true;
+    VisitComponentsOfType<T>(includeInactive, [&](T* match) {
+        found = match;
+        return false;
     });
     return found;
 }
@@ -223,14 +232,8 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
-    VisitObjects(includeInactive, [&](GameObject& object) {
-        for (const auto& component : object.Components()) {
-            if (T* match = dynamic_cast<T*>(component.get())) {
-                if (!includeInactive && !match->IsActiveAndEnabled())
-                    continue;
-                found.push_back(match);
-            }
-        }
+    VisitComponentsOfType<T>(includeInactive, [&](T* match) {
+        found.push_back(match);
         return true;
     });
     return found;

@@ -127,9 +127,12 @@ void GameObject::GetComponents(std::vector<T*>& out) const {
     }
 }
 
+// The one rule of finding components by type, for GetComponentInChildren and the engine's
+// FindObjectOfType alike: the component's own switch does not matter, the object's
+// activity does unless INCLUDEINACTIVE, and what is being destroyed is skipped.
 template <class T, class Visit>
 bool GameObject::VisitChildren(const GameObject& root, bool includeInactive, Visit&& visit) {
-    if (!includeInactive && !root._activeInHierarchy)
+    if (root._destroyed || (!includeInactive && !root._activeInHierarchy))
         return true;
     for (const auto& component : root._components) {
         if (component->_destroyed)
