@@ -318,12 +318,22 @@ void Engine::RunDestroyQueue() {
     }
 }
 
+void Engine::SceneUnloaded(Scene& scene) {
+    ForEachModule([&](EngineModule& module) { module.OnSceneUnloaded(scene); });
+}
+
 // ---------------------------------------------------------------------------------------
 // Frame loop
 
 void Engine::RunFixedSteps() {
+    // Slow motion shortens the step with the time scale, so the world steps as often per
+    // real second as at normal speed and motion stays smooth. The time already gathered
+    // keeps its share of a step: a shorter step must not run off the leftover at once.
+    const float step = time.fixedStep * std::clamp(time.timeScale, Time::kMinFixedStepScale, 1.0f);
+    if (step != time.fixedDeltaTime && time.fixedDeltaTime > 0 && step > 0)
+        _fixedAccumulator *= step / time.fixedDeltaTime;
+    time.fixedDeltaTime = step;
     _fixedAccumulator += time.deltaTime;
-    const float step = time.fixedDeltaTime;
     if (step <= 0)
         return;
     float frameDelta = time.deltaTime;
@@ -333,11 +343,13 @@ void Engine::RunFixedSteps() {
     while (_fixedAccumulator + 1e-7 >= step) {
         _fixedAccumulator -= step;
         time.fixedTime += step;
+        input.BeginFixedStep();
         for (size_t i = 0; i < _fixedUpdates.Size(); ++i) {
             if (Behaviour* behaviour = _fixedUpdates.At(i))
                 behaviour->FixedUpdate();
         }
         ForEachModule([&](EngineModule& module) { module.OnFixedStep(step); });
+        input.EndFixedStep();
         _fixedUpdates.Sweep();
     }
     time.inFixedStep = false;

@@ -5,8 +5,9 @@
 //   1. input               events queued by the backend become this frame's state
 //   2. scene operations    pending loads and unloads advance
 //   3. Start               behaviours enabled since the last frame start (then they update)
-//   4. fixed steps         at 1/50 s with an accumulator: FixedUpdate, then modules'
-//                          OnFixedStep (the physics step and its contact callbacks)
+//   4. fixed steps         at 1/50 s with an accumulator (shorter in slow motion, see
+//                          time.h): FixedUpdate, then modules' OnFixedStep (the physics
+//                          step and its contact callbacks)
 //   5. Update, routines, delayed calls, modules' OnUpdate (tweens)
 //   6. LateUpdate, modules' OnLateUpdate (camera brain), modules' OnRender
 //   7. end of frame        deferred Destroy calls are carried out
@@ -117,6 +118,8 @@ class Engine {
     // Moves a root built elsewhere (an unactivated holder scene) under PARENT, or to the
     // active scene, and wakes it.
     void Adopt(GameObject& root, Transform* parent);
+    // Tells the modules a scene has unloaded (the SceneManager calls it).
+    void SceneUnloaded(Scene& scene);
 
   private:
     void SetActiveInHierarchy(GameObject& object, bool active);

@@ -11,12 +11,13 @@ class EngineModule {
   public:
     virtual ~EngineModule() = default;
 
-    virtual void OnFrameStart() {}             // after input, before Start calls
-    virtual void OnFixedStep(float /*dt*/) {}  // after behaviours' FixedUpdate
-    virtual void OnUpdate() {}                 // after Update, routines and delayed calls
-    virtual void OnLateUpdate() {}             // after LateUpdate
-    virtual void OnRender() {}                 // after OnLateUpdate
-    virtual void OnEndFrame() {}               // after end-of-frame destruction
+    virtual void OnFrameStart() {}                     // after input, before Start calls
+    virtual void OnFixedStep(float /*dt*/) {}          // after behaviours' FixedUpdate
+    virtual void OnUpdate() {}                         // after Update, routines and delayed calls
+    virtual void OnLateUpdate() {}                     // after LateUpdate
+    virtual void OnRender() {}                         // after OnLateUpdate
+    virtual void OnEndFrame() {}                       // after end-of-frame destruction
+    virtual void OnSceneUnloaded(Scene& /*scene*/) {}  // its objects are gone already
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

@@ -108,6 +108,27 @@ void Input::BeginFrame() {
     _queue.clear();
     if (const Pointer* mouse = MousePointer())
         _lastMousePosition = mouse->position;
+    CollectEdges();
+}
+
+void Input::CollectEdges() {
+    _sinceStep.mouseDown = _sinceStep.mouseDown || MouseButton(0, &Pointer::down);
+    _sinceStep.mouseUp = _sinceStep.mouseUp || MouseButton(0, &Pointer::up);
+    for (int key = 0; key < static_cast<int>(Key::Count); ++key) {
+        _sinceStep.keyDown[key] = _sinceStep.keyDown[key] || KeyWentDown(key);
+        _sinceStep.keyUp[key] = _sinceStep.keyUp[key] || KeyWentUp(key);
+    }
+}
+
+void Input::BeginFixedStep() {
+    // Told once: a second step in the same frame starts from nothing.
+    _stepEdges = _sinceStep;
+    _sinceStep = Edges{};
+    _inFixedStep = true;
+}
+
+void Input::EndFixedStep() {
+    _inFixedStep = false;
 }
 
 }  // namespace engine

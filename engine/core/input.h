@@ -6,6 +6,12 @@
 // Every pointer is a touch or the mouse. All of them press UI and show in the pointer
 // list; the mouse-style queries (GetMouseButton*, MousePosition) follow the mouse, and
 // touches too while simulateMouseWithTouches is on.
+//
+// Fixed steps run 0, 1 or more times a frame, so a frame's "went down" would reach
+// FixedUpdate twice or not at all. Inside a fixed step the engine switches the went-down
+// and went-up queries (GetMouseButtonDown/Up, GetKeyDown/Up) to what happened since the
+// previous fixed step, told in the first step after it and in no other; held states and
+// positions are the frame's. The pointer list stays per frame.
 #pragma once
 
 #include <array>
@@ -80,15 +86,28 @@ class Input {
     // The pointer the mouse-style queries follow: the earliest mouse pointer, or the earliest
     // pointer of all while touches simulate the mouse.
     const Pointer* MousePointer() const;
-    bool GetMouseButtonDown(int button) const { return MouseButton(button, &Pointer::down); }
+    bool GetMouseButtonDown(int button) const {
+        return _inFixedStep ? button == 0 && _stepEdges.mouseDown
+                            : MouseButton(button, &Pointer::down);
+    }
     bool GetMouseButton(int button) const { return MouseButton(button, &Pointer::held); }
-    bool GetMouseButtonUp(int button) const { return MouseButton(button, &Pointer::up); }
+    bool GetMouseButtonUp(int button) const {
+        return _inFixedStep ? button == 0 && _stepEdges.mouseUp : MouseButton(button, &Pointer::up);
+    }
     // Where the mouse pointer is, or was when last seen.
     glm::vec2 MousePosition() const;
 
     bool GetKey(Key key) const { return _keys[Index(key)]; }
-    bool GetKeyDown(Key key) const { return _keys[Index(key)] && !_previousKeys[Index(key)]; }
-    bool GetKeyUp(Key key) const { return !_keys[Index(key)] && _previousKeys[Index(key)]; }
+    bool GetKeyDown(Key key) const {
+        return _inFixedStep ? _stepEdges.keyDown[Index(key)] : KeyWentDown(Index(key));
+    }
+    bool GetKeyUp(Key key) const {
+        return _inFixedStep ? _stepEdges.keyUp[Index(key)] : KeyWentUp(Index(key));
+    }
+
+    // Called by the engine around each fixed step.
+    void BeginFixedStep();
+    void EndFixedStep();
 
     // Pixel size of the screen the positions refer to; set by the backend.
     glm::vec2 screenSize{1080, 2340};
@@ -104,7 +123,17 @@ class Input {
         Key key;
         PointerKind pointerKind;
     };
+    // What went down or up over some stretch of frames.
+    struct Edges {
+        bool mouseDown = false;
+        bool mouseUp = false;
+        std::array<bool, static_cast<int>(Key::Count)> keyDown{};
+        std::array<bool, static_cast<int>(Key::Count)> keyUp{};
+    };
     static int Index(Key key) { return static_cast<int>(key); }
+    bool KeyWentDown(int key) const { return _keys[key] && !_previousKeys[key]; }
+    bool KeyWentUp(int key) const { return !_keys[key] && _previousKeys[key]; }
+    void CollectEdges();
     bool MouseButton(int button, bool Pointer::*state) const {
         const Pointer* mouse = button == 0 ? MousePointer() : nullptr;
         return mouse != nullptr && mouse->*state;
@@ -118,6 +147,9 @@ class Input {
     glm::vec2 _lastMousePosition{0};
     std::array<bool, static_cast<int>(Key::Count)> _keys{};
     std::array<bool, static_cast<int>(Key::Count)> _previousKeys{};
+    Edges _sinceStep;  // since the last fixed step began
+    Edges _stepEdges;  // what the fixed step running now is told
+    bool _inFixedStep = false;
 };
 
 }  // namespace engine

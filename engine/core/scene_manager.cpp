@@ -167,6 +167,7 @@ void SceneManager::UnloadNow(Scene& scene) {
     while (!scene._roots.empty())
         _engine.DestroyImmediate(*scene._roots.back());
     scene._activated = false;
+    _engine.SceneUnloaded(scene);  // per-scene state in modules (render settings) goes
     auto it = std::find_if(_scenes.begin(), _scenes.end(),
                            [&](const auto& s) { return s.get() == &scene; });
     if (_active == &scene)
