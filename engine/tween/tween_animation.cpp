@@ -38,6 +38,7 @@ void TweenAnimation::Reflect(Reflector<TweenAnimation>& r) {
         .Field("numJumps", &TweenAnimation::numJumps)
         .Method("Play", &TweenAnimation::Play)
         .Method("Restart", &TweenAnimation::Restart)
+        .Method("Pause", &TweenAnimation::Pause)
         .Method("Kill", &TweenAnimation::Kill)
         .Method("PlayById", &TweenAnimation::PlayById)
         .Method("RestartById", &TweenAnimation::RestartById)
@@ -97,6 +98,7 @@ Transform* TweenAnimation::Target() const {
 
 void TweenAnimation::Play() {
     if (_tween.IsAlive()) {
+        _tween.Resume();
         return;
     }
     Transform* t = Target();
@@ -105,6 +107,10 @@ void TweenAnimation::Play() {
         SaveStart(t);
     }
     _tween = Create(t);
+}
+
+void TweenAnimation::Pause() {
+    _tween.Pause();
 }
 
 void TweenAnimation::Restart() {

@@ -84,12 +84,16 @@ class TweenAnimation : public Behaviour {
     void Start() override;
     void OnDestroy() override;
 
-    // Starts the animation unless it is already running.
+    // Starts the animation unless it is already running; a paused one goes on from where it
+    // stopped.
     void Play();
+    // Holds it where it is until the next Play.
+    void Pause();
     // Stops it, puts the target back where the animation first began, and plays again.
     void Restart();
     void Kill();
-    bool IsPlaying() const { return _tween.IsAlive(); }
+    bool IsPlaying() const { return _tween.IsAlive() && !_tween.IsPaused(); }
+    bool IsPaused() const { return _tween.IsPaused(); }
     TweenHandle Handle() const { return _tween; }
 
     // Play or Restart on every animation of this object with this id (scene events and

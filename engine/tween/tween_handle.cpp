@@ -28,6 +28,23 @@ void TweenHandle::Kill(bool complete) {
     }
 }
 
+void TweenHandle::Pause() {
+    if (TweenState* s = Live()) {
+        s->paused = true;
+    }
+}
+
+void TweenHandle::Resume() {
+    if (TweenState* s = Live()) {
+        s->paused = false;
+    }
+}
+
+bool TweenHandle::IsPaused() const {
+    const TweenState* s = Live();
+    return s != nullptr && s->paused;
+}
+
 TweenHandle& TweenHandle::SetEase(Ease ease) {
     if (TweenState* s = Live()) {
         s->ease = ease;

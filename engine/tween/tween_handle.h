@@ -32,6 +32,11 @@ class TweenHandle {
     void Kill(bool complete = false);
     // Same as Kill(true).
     void Complete() { Kill(true); }
+    // Holds the tween where it is (it stays alive, its clock stands still) and lets it go
+    // on from there.
+    void Pause();
+    void Resume();
+    bool IsPaused() const;
 
     TweenHandle& SetEase(Ease ease);
     // Back eases: overshoot; elastic eases: amplitude and period.

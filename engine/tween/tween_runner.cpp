@@ -160,6 +160,9 @@ void TweenRunner::Advance(float scaledDt, float unscaledDt, bool firstUpdatesOnl
             ++_dead;
             continue;
         }
+        if (tween.paused) {
+            continue;
+        }
         tween.updated = true;
         tween.elapsed += tween.unscaled ? unscaledDt : scaledDt;
         Step(tween);

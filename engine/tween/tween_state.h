@@ -56,6 +56,7 @@ struct TweenState {
     bool alive = false;    // neither complete nor killed
     bool started = false;  // the delay is over and the start value taken
     bool updated = false;  // has had at least one update
+    bool paused = false;   // alive, but its clock stands still
     bool relative = false;
     bool unscaled = false;
     bool from = false;
