@@ -102,7 +102,19 @@ Camera* RenderModule::MainCamera() const {
 }
 
 Environment& RenderModule::Settings() {
-    return _settings.empty() ? _defaultSettings : *_settings.back();
+    return _environments.InForce(GetEngine().scenes);
+}
+
+Environment& RenderModule::SettingsOf(const Scene& scene) {
+    return _environments.Of(GetEngine().scenes, scene);
+}
+
+const Light* RenderModule::Sun() {
+    return SceneEnvironments::Sun(GetEngine().scenes, _lights);
+}
+
+void RenderModule::OnSceneUnloaded(Scene& scene) {
+    _environments.Forget(scene);
 }
 
 RenderAssets& RenderModule::Assets() {
@@ -200,32 +212,28 @@ void RenderModule::Unregister(Light& light) {
     Remove(_lights, &light);
 }
 void RenderModule::Register(RenderSettings& settings) {
-    Remove(_settings, &settings);
-    _settings.push_back(&settings);
+    _environments.Add(settings);
 }
 void RenderModule::Unregister(RenderSettings& settings) {
-    Remove(_settings, &settings);
+    _environments.Remove(settings);
 }
 
 void RenderModule::CollectLights() {
     _lightSet = LightSet{};
     _lightSet.sun.enabled = false;
-    float brightest = -1;
+    if (const Light* light = Sun()) {
+        DirectionalLight& sun = _lightSet.sun;
+        sun.enabled = true;
+        sun.direction = light->transform->Forward();
+        sun.color = glm::vec3(light->color);
+        sun.intensity = std::max(0.0f, light->intensity);
+        sun.shadows = light->shadows;
+        sun.shadowStrength = light->shadowStrength;
+    }
     for (Light* light : _lights) {
         glm::vec3 color = glm::vec3(light->color);
-        if (light->lightType == LightType::Directional) {
-            if (light->intensity > brightest) {
-                brightest = light->intensity;
-                DirectionalLight& sun = _lightSet.sun;
-                sun.enabled = true;
-                sun.direction = light->transform->Forward();
-                sun.color = color;
-                sun.intensity = std::max(0.0f, light->intensity);
-                sun.shadows = light->shadows;
-                sun.shadowStrength = light->shadowStrength;
-            }
+        if (light->lightType == LightType::Directional)
             continue;
-        }
         LocalLight local;
         local.kind =
             light->lightType == LightType::Spot ? LocalLightKind::Spot : LocalLightKind::Point;

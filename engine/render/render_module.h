@@ -19,6 +19,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/painter_2d.h"
 #include "engine/render/render_assets.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_view.h"
 
@@ -67,9 +68,12 @@ class RenderModule final : public EngineModule {
     const std::vector<Camera*>& Cameras() const { return _cameras; }
     Camera* MainCamera() const;
 
-    // The render settings in force: the enabled RenderSettings component that was enabled
-    // last, else the module's own defaults.
+    // The render settings in force: those of the highest loaded scene that has any (see
+    // render_settings.h), else the module's own defaults; and one scene's own.
     Environment& Settings();
+    Environment& SettingsOf(const Scene& scene);
+    // The sun: the brightest directional light of the highest scene that has one.
+    const Light* Sun();
 
     RenderAssets& Assets();
     // Materials used when a renderer names none.
@@ -95,6 +99,7 @@ class RenderModule final : public EngineModule {
 
     void OnFrameStart() override;
     void OnRender() override;
+    void OnSceneUnloaded(Scene& scene) override;
 
     // Registration, called by the components themselves.
     void Register(Camera& camera);
@@ -136,8 +141,7 @@ class RenderModule final : public EngineModule {
     std::vector<SpriteRenderer*> _sprites;
     std::vector<ParticleSystem*> _particles;
     std::vector<Light*> _lights;
-    std::vector<RenderSettings*> _settings;
-    Environment _defaultSettings;
+    SceneEnvironments _environments;
     std::vector<OverlayEntry> _overlays;
     int _overlaySequence = 0;
     std::shared_ptr<Material> _defaultMaterial;
