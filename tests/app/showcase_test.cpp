@@ -34,6 +34,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/drive_buttons.h"
+#include "support/player.h"
 #include "support/run_process.h"
 #include "support/temp_assets.h"
 
@@ -220,6 +221,7 @@ class ShowcaseScene : public ::testing::Test {
 
     engine::Engine run;
     engine::AudioModule* audio = nullptr;
+    cqtest::Player player{run};
 };
 
 TEST_F(ShowcaseScene, TheSoundButtonPlaysTheClickOncePerTap) {
@@ -229,8 +231,7 @@ TEST_F(ShowcaseScene, TheSoundButtonPlaysTheClickOncePerTap) {
     size_t before = device.PlayCount();
     EXPECT_FALSE(source->IsPlaying());
 
-    run.input.QueueTap(CentreOf("HUD/Sound Button"), 0);
-    run.Step(1);
+    ASSERT_TRUE(player.Tap("HUD/Sound Button"));
     EXPECT_TRUE(source->IsPlaying());
     ASSERT_EQ(device.PlayCount(), before + 1);
     EXPECT_EQ(device.History().back().clip->name, "button_click");
@@ -329,23 +330,17 @@ TEST_F(ShowcaseScene, TheMarkerSitsOverTheLoadAndCountsTheMetresFromTheTruck) {
 TEST_F(ShowcaseScene, TheGasPedalDrivesTheTruckAndTheLeverBacksItUp) {
     engine::GameObject& truck = Object("Truck");
     const float start = truck.transform->Position().z;
-    run.input.QueuePointerDown(0, CentreOf("HUD/DriveControls/Gas"));
-    run.Step(120);
-    run.input.QueuePointerUp(0, CentreOf("HUD/DriveControls/Gas"));
+    ASSERT_TRUE(player.Hold("HUD/DriveControls/Gas", 2));
     const float forward = truck.transform->Position().z;
     EXPECT_GT(forward - start, 4.0f) << "two seconds on the gas pedal";
 
     // Brake to a stop, pull the lever down to reverse, and the gas pedal backs it up.
-    run.input.QueuePointerDown(1, CentreOf("HUD/DriveControls/Brake"));
-    run.Step(120);
-    run.input.QueuePointerUp(1, CentreOf("HUD/DriveControls/Brake"));
+    ASSERT_TRUE(player.Hold("HUD/DriveControls/Brake", 2));
     engine::UiRect lever = engine::RectOf(Object("HUD/DriveControls/GearLever"))->ScreenRect();
-    Drag(CentreOf("HUD/DriveControls/GearLever/HandleArea/Knob"),
-         {lever.Center().x, lever.y - 100});
+    ASSERT_TRUE(player.Drag("HUD/DriveControls/GearLever/HandleArea/Knob",
+                            {lever.Center().x, lever.y - 100}, 12));
     const float stopped = truck.transform->Position().z;
-    run.input.QueuePointerDown(0, CentreOf("HUD/DriveControls/Gas"));
-    run.Step(120);
-    run.input.QueuePointerUp(0, CentreOf("HUD/DriveControls/Gas"));
+    ASSERT_TRUE(player.Hold("HUD/DriveControls/Gas", 2));
     EXPECT_LT(truck.transform->Position().z - stopped, -2.0f) << "in reverse";
 }
 
