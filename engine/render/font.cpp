@@ -2,6 +2,7 @@
 #include "engine/render/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -12,7 +13,14 @@ namespace engine {
 namespace {
 
 constexpr const char* kFallbackFont = "DejaVuSans";
-constexpr int kPadding = 1;  // clear pixels around each glyph so filtering does not bleed
+constexpr int kPadding = 1;     // clear pixels around each glyph so filtering does not bleed
+constexpr int kSolidBlock = 4;  // the opaque texels of each page (see Place)
+
+std::array<uint8_t, kSolidBlock * kSolidBlock> MakeSolidBlock() {
+    std::array<uint8_t, kSolidBlock * kSolidBlock> block;
+    block.fill(255);
+    return block;
+}
 
 bool EnsureTtf() {
     if (TTF_WasInit() > 0)
@@ -211,7 +219,15 @@ bool Font::Place(int w, int h, int* page, int* x, int* y) {
         AtlasPage fresh;
         fresh.texture =
             Texture::AlphaTexture(kPageSize, kPageSize, "glyphs " + std::to_string(_pages.size()));
-        fresh.shelfX = fresh.shelfY = kPadding;
+        // An opaque block in the corner: world-space UI draws its flat-colour plates with
+        // the page's texture there, in one batch with the text.
+        const std::array<uint8_t, kSolidBlock* kSolidBlock> solid = MakeSolidBlock();
+        fresh.texture->UpdateRegion(kPadding, kPadding, kSolidBlock, kSolidBlock, solid.data());
+        const float centre = (kPadding + kSolidBlock * 0.5f) / kPageSize;
+        fresh.texture->SetSolidSpot({centre, centre});
+        fresh.shelfX = kPadding + kSolidBlock + kPadding;
+        fresh.shelfY = kPadding;
+        fresh.shelfHeight = kSolidBlock;
         _pages.push_back(std::move(fresh));
     }
     return false;

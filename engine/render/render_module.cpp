@@ -284,7 +284,7 @@ void RenderModule::BuildDrawList(const Camera& camera, const CameraView& view) {
         ui != nullptr && !ui->WorldDrawList().Sections().empty()) {
         if (_worldUi == nullptr)
             _worldUi = std::make_unique<WorldUiPainter>();
-        _worldUi->Append(ui->WorldDrawList(), camera, _drawList);
+        _worldUi->Append(ui->WorldDrawList(), camera, view.projection.View(), _drawList);
     }
 }
 

@@ -516,13 +516,24 @@ void Renderer::DrawItems(const std::vector<Item>& items, const DrawList& list,
                     glVertexAttrib3f(attrib::kNormalMatrix + c, c == 0, c == 1, c == 2);
                 }
             }
+            // Dynamic draws of one material whose indices follow on (world-space labels
+            // added back to front) are one call.
             const DynamicDraw& d = dynamics[item.index];
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+            uint32_t indexCount = d.indexCount;
+            size_t j = i + 1;
+            while (j < items.size() && items[j].dynamic) {
+                const DynamicDraw& next = dynamics[items[j].index];
+                if (next.material != &material || next.firstIndex != d.firstIndex + indexCount)
+                    break;
+                indexCount += next.indexCount;
+                ++j;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                            Offset(d.firstIndex * sizeof(uint32_t)));
             ++_stats.drawCalls;
-            _stats.triangles += static_cast<int>(d.indexCount / 3);
+            _stats.triangles += static_cast<int>(indexCount / 3);
             CountDrawForFlush();
-            ++i;
+            i = j;
             continue;
         }
         const GpuMesh* mesh = meshes[item.index].mesh;

@@ -4,6 +4,7 @@
 // logged reason rather than a black or invisible surface.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,17 @@ class Texture {
     // Single-channel coverage texture, sampled as white with alpha (the glyph atlas).
     static std::shared_ptr<Texture> AlphaTexture(int width, int height, std::string name);
 
+    // A spot of the picture that is opaque white (the glyph pages keep one), so flat
+    // colour can be drawn with this texture in the same batch as its pictures.
+    void SetSolidSpot(glm::vec2 uv) {
+        _solidSpot = uv;
+        _hasSolidSpot = true;
+    }
+    bool SolidSpot(glm::vec2* uv) const {
+        *uv = _solidSpot;
+        return _hasSolidSpot;
+    }
+
   private:
     Texture() = default;
     void Release();
@@ -74,6 +86,8 @@ class Texture {
     GLuint _handle = 0;
     unsigned _generation = 0;
     bool _mipmapped = false;  // the uploaded texture has its mipmap chain
+    bool _hasSolidSpot = false;
+    glm::vec2 _solidSpot{0};
 };
 
 }  // namespace engine

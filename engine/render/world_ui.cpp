@@ -76,64 +76,157 @@ Material& WorldUiPainter::MaterialFor(Texture* texture, bool alwaysOnTop) {
     return *cache.emplace(texture, std::move(material)).first->second;
 }
 
-void WorldUiPainter::Append(const UiDrawList& world, const Camera& camera, DrawList& out) {
-    for (const UiWorldSection& section : world.Sections()) {
-        if (section.endCommand <= section.firstCommand || !camera.DrawsLayer(section.layer))
+void WorldUiPainter::SortSections(const UiDrawList& world, const Camera& camera,
+                                  const glm::mat4& view) {
+    const std::vector<UiWorldSection>& sections = world.Sections();
+    _order.clear();
+    _depths.resize(sections.size());
+    for (uint32_t i = 0; i < sections.size(); ++i) {
+        const UiWorldSection& s = sections[i];
+        if (s.endCommand <= s.firstCommand || !camera.DrawsLayer(s.layer))
             continue;
+        _depths[i] = (view * glm::vec4(s.center, 1)).z;
+        _order.push_back(i);
+    }
+    // As the renderer orders transparent surfaces: depth-tested ones back to front, then
+    // those always on top by sort order and back to front. Insertion sort: few canvases,
+    // stable, no allocation.
+    auto before = [&](uint32_t a, uint32_t b) {
+        const UiWorldSection& sa = sections[a];
+        const UiWorldSection& sb = sections[b];
+        if (sa.alwaysOnTop != sb.alwaysOnTop)
+            return sb.alwaysOnTop;
+        if (sa.alwaysOnTop && sa.sortOrder != sb.sortOrder)
+            return sa.sortOrder < sb.sortOrder;
+        return _depths[a] > _depths[b];
+    };
+    for (size_t i = 1; i < _order.size(); ++i)
+        for (size_t j = i; j > 0 && before(_order[j], _order[j - 1]); --j)
+            std::swap(_order[j], _order[j - 1]);
+}
+
+void WorldUiPainter::Append(const UiDrawList& world, const Camera& camera, const glm::mat4& view,
+                            DrawList& out) {
+    SortSections(world, camera, view);
+    for (uint32_t index : _order) {
+        const UiWorldSection& section = world.Sections()[index];
         _painter.Begin(glm::vec2(1));
         _commands.Paint(_painter, world, section.firstCommand, section.endCommand);
-        for (const DrawCommand2D& command : _painter.Commands())
-            if (command.indexCount > 0)
-                AppendCommand(command, section, out);
+        AppendSection(section, out);
     }
 }
 
-void WorldUiPainter::AppendCommand(const DrawCommand2D& command, const UiWorldSection& section,
-                                   DrawList& out) {
+void WorldUiPainter::AppendSection(const UiWorldSection& section, DrawList& out) {
+    const std::vector<DrawCommand2D>& commands = _painter.Commands();
+    // The canvas's first glyph page, if it has text: its flat colour joins the text.
+    Texture* white = Texture::White().get();
+    Texture* page = nullptr;
+    glm::vec2 spot;
+    for (const DrawCommand2D& c : commands) {
+        if (c.texture != nullptr && c.texture->SolidSpot(&spot)) {
+            page = c.texture;
+            break;
+        }
+    }
+    auto textureOf = [&](const DrawCommand2D& c) {
+        return page != nullptr && (c.texture == white || c.texture == nullptr) ? page : c.texture;
+    };
+    for (size_t i = 0; i < commands.size();) {
+        const DrawCommand2D& c = commands[i];
+        if (c.indexCount == 0) {
+            ++i;
+        } else if (c.clip >= 0) {
+            AppendClipped(c, textureOf(c), section, out);
+            ++i;
+        } else {
+            Texture* texture = textureOf(c);
+            size_t end = i + 1;
+            while (end < commands.size() && commands[end].clip < 0 &&
+                   (commands[end].indexCount == 0 || textureOf(commands[end]) == texture))
+                ++end;
+            AppendRun(i, end, texture, section, out);
+            i = end;
+        }
+    }
+}
+
+namespace {
+
+// Where a vertex of the plane goes in the world.
+void Place(DynamicVertex& to, const Vertex2D& from, const glm::mat4& toWorld, glm::vec3 normal,
+           glm::vec2 uv) {
+    to.position = glm::vec3(toWorld * glm::vec4(from.position, 0, 1));
+    to.normal = normal;
+    to.uv = {uv.x, 1 - uv.y};  // the world shader takes v up, as meshes have it
+    to.color = from.color;
+}
+
+// Towards the side the canvas is read from (unlit, so only for completeness).
+glm::vec3 NormalOf(const glm::mat4& toWorld) {
+    glm::vec3 axis = glm::vec3(toWorld[2]);
+    return glm::length(axis) > 0 ? -glm::normalize(axis) : glm::vec3(0, 0, -1);
+}
+
+// Flat colour drawn with TEXTURE samples its solid spot.
+bool SpotFor(const DrawCommand2D& command, const Texture* texture, glm::vec2* spot) {
+    return command.texture != texture && texture->SolidSpot(spot);
+}
+
+}  // namespace
+
+void WorldUiPainter::AppendRun(size_t first, size_t end, Texture* texture,
+                               const UiWorldSection& section, DrawList& out) {
+    const std::vector<DrawCommand2D>& commands = _painter.Commands();
     const std::vector<Vertex2D>& vertices = _painter.Vertices();
     const std::vector<uint32_t>& indices = _painter.Indices();
+    // The painter writes each command's vertices in one run, commands one after another:
+    // the run's vertices are one range.
+    uint32_t lo = UINT32_MAX, hi = 0, indexCount = 0;
+    for (size_t k = first; k < end; ++k) {
+        const DrawCommand2D& c = commands[k];
+        for (uint32_t n = c.firstIndex; n < c.firstIndex + c.indexCount; ++n) {
+            lo = std::min(lo, indices[n]);
+            hi = std::max(hi, indices[n]);
+        }
+        indexCount += c.indexCount;
+    }
+    if (indexCount == 0)
+        return;
     const glm::mat4& toWorld = section.planeToWorld;
-    // Towards the side the canvas is read from (unlit, so only for completeness).
-    glm::vec3 axis = glm::vec3(toWorld[2]);
-    const glm::vec3 normal = glm::length(axis) > 0 ? -glm::normalize(axis) : glm::vec3(0, 0, -1);
-    Material& material = MaterialFor(command.texture, section.alwaysOnTop);
-    auto place = [&](DynamicVertex& to, glm::vec2 position, glm::vec2 uv, glm::u8vec4 color) {
-        to.position = glm::vec3(toWorld * glm::vec4(position, 0, 1));
-        to.normal = normal;
-        to.uv = {uv.x, 1 - uv.y};  // the world shader takes v up, as meshes have it
-        to.color = color;
-    };
+    const glm::vec3 normal = NormalOf(toWorld);
     uint32_t* outIndices = nullptr;
     uint32_t base = 0;
-    const uint32_t first = command.firstIndex, count = command.indexCount;
-
-    if (command.clip < 0) {
-        // The painter writes each batch's vertices in one run: copy it whole.
-        uint32_t lo = indices[first], hi = indices[first];
-        for (uint32_t k = first; k < first + count; ++k) {
-            lo = std::min(lo, indices[k]);
-            hi = std::max(hi, indices[k]);
+    DynamicVertex* to = out.AddDynamic(MaterialFor(texture, section.alwaysOnTop),
+                                       static_cast<int>(hi - lo + 1), static_cast<int>(indexCount),
+                                       &outIndices, &base, section.center, section.sortOrder);
+    for (size_t k = first; k < end; ++k) {
+        const DrawCommand2D& c = commands[k];
+        glm::vec2 spot;
+        const bool flat = SpotFor(c, texture, &spot);
+        for (uint32_t n = c.firstIndex; n < c.firstIndex + c.indexCount; ++n) {
+            uint32_t v = indices[n];
+            // Vertices shared by several triangles are written again with the same values.
+            Place(to[v - lo], vertices[v], toWorld, normal, flat ? spot : vertices[v].uv);
+            *outIndices++ = base + v - lo;
         }
-        int vertexCount = static_cast<int>(hi - lo + 1);
-        DynamicVertex* to = out.AddDynamic(material, vertexCount, static_cast<int>(count),
-                                           &outIndices, &base, section.center, section.sortOrder);
-        for (int i = 0; i < vertexCount; ++i) {
-            const Vertex2D& v = vertices[lo + static_cast<uint32_t>(i)];
-            place(to[i], v.position, v.uv, v.color);
-        }
-        for (uint32_t k = 0; k < count; ++k)
-            outIndices[k] = base + indices[first + k] - lo;
-        return;
     }
+}
 
+void WorldUiPainter::AppendClipped(const DrawCommand2D& command, Texture* texture,
+                                   const UiWorldSection& section, DrawList& out) {
+    const std::vector<Vertex2D>& vertices = _painter.Vertices();
+    const std::vector<uint32_t>& indices = _painter.Indices();
+    glm::vec2 spot;
+    const bool flat = SpotFor(command, texture, &spot);
     // A mask's rectangle in plane units: each triangle cut to it, as a fan.
     const Rect2D& clip = _painter.Clips()[static_cast<size_t>(command.clip)];
+    const uint32_t first = command.firstIndex, count = command.indexCount;
     _clipped.clear();
     for (uint32_t k = first; k + 2 < first + count; k += 3) {
         std::array<PlaneVertex, 9> a, b;
         for (int i = 0; i < 3; ++i) {
             const Vertex2D& v = vertices[indices[k + static_cast<uint32_t>(i)]];
-            a[i] = {v.position, v.uv, Unpack(v.color)};
+            a[i] = {v.position, flat ? spot : v.uv, Unpack(v.color)};
         }
         int n = ClipEdge(a, 3, b, 0, clip.x, false);
         n = ClipEdge(b, n, a, 0, clip.XMax(), true);
@@ -146,12 +239,17 @@ void WorldUiPainter::AppendCommand(const DrawCommand2D& command, const UiWorldSe
     }
     if (_clipped.empty())
         return;
+    const glm::mat4& toWorld = section.planeToWorld;
+    const glm::vec3 normal = NormalOf(toWorld);
     int vertexCount = static_cast<int>(_clipped.size());
-    DynamicVertex* to = out.AddDynamic(material, vertexCount, vertexCount, &outIndices, &base,
-                                       section.center, section.sortOrder);
+    uint32_t* outIndices = nullptr;
+    uint32_t base = 0;
+    DynamicVertex* to =
+        out.AddDynamic(MaterialFor(texture, section.alwaysOnTop), vertexCount, vertexCount,
+                       &outIndices, &base, section.center, section.sortOrder);
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex2D& v = _clipped[static_cast<size_t>(i)];
-        place(to[i], v.position, v.uv, v.color);
+        Place(to[i], v, toWorld, normal, v.uv);
         outIndices[i] = base + static_cast<uint32_t>(i);
     }
 }

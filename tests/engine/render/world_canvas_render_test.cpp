@@ -128,6 +128,7 @@ TEST_F(WorldCanvasRender, SlicedFilledAndTextElementsDrawInTheWorld) {
     bar->SetFillAmount(0.5f);
     bar->color = {1, 1, 0, 1};
     GameObject* written = Label("Written", {0, -1.2f, 0});
+    Face(written, {0.5f, 0.5f, 0.5f, 1});  // a plate behind the text, drawn in its batch
     auto* text = Fill(written, "Text")->AddComponent<Text>();
     text->text = "CARGO";
     text->fontSize = 48;
@@ -150,6 +151,8 @@ TEST_F(WorldCanvasRender, SlicedFilledAndTextElementsDrawInTheWorld) {
     EXPECT_GT(Count(image, textLo, textHi, white), 150) << "the letters, inside the label";
     EXPECT_EQ(Count(image, textLo - glm::vec2(0, 20), {textHi.x, textLo.y}, white), 0)
         << "nothing below it";
+    glm::u8vec4 plate = At(image, OnScreen({-0.95f, -1.2f, 0}));
+    EXPECT_LT(cqtest::ColorDistance(plate, {128, 128, 128, 255}), 12) << "the plate";
 }
 
 TEST_F(WorldCanvasRender, AMaskClipsItsChildrenInTheCanvasPlane) {
@@ -244,6 +247,7 @@ TEST_F(WorldCanvasRender, SteadyFramesWithFacingLabelsAllocateNothing) {
     }
     EXPECT_EQ(cqtest::AllocationCount() - before, 0);
     EXPECT_EQ(module.FramesDrawn(), 35);
+    EXPECT_EQ(module.LastStats().drawCalls, 1) << "six labels of plate and text, one draw";
 }
 
 }  // namespace
