@@ -8,7 +8,7 @@
 //   s.text = "+250";
 //   s.position = bundle->Position() + glm::vec3(0, 1, 0);
 //   WorldLabel label = CreateWorldLabel(engine, s);
-//   tweens.Move(label.canvas->transform, s.position + glm::vec3(0, 1.5f, 0), 1);
+//   Tween::Move(label.canvas->transform, s.position + glm::vec3(0, 1.5f, 0), 1);
 //   engine.Destroy(label.canvas, 1);
 #pragma once
 

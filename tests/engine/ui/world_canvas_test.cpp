@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/world_label.h"
@@ -250,8 +251,8 @@ TEST_F(WorldCanvasTest, AWorldLabelMadeInCodeRisesWithItsTransform) {
     EXPECT_TRUE(canvasComponent->InWorld());
     EXPECT_TRUE(canvasComponent->faceCamera);
     EXPECT_NEAR(RectOf(*label.text->gameObject)->ScreenRect().Center().y, 960 + 100, 1e-2f);
-    label.canvas->transform->SetPosition({0, 2.5f, 5});  // what a rising tween does
-    engine.Step(1);
+    engine::Tween::Move(label.canvas->transform, {0, 2.5f, 5}, 0.5f);  // rises
+    engine.Step(40);
     EXPECT_NEAR(RectOf(*label.text->gameObject)->ScreenRect().Center().y, 960 + 250, 1e-2f);
     Tap(kCenter + glm::vec2(0, 250));
     EXPECT_EQ(counter->downs, 1);
