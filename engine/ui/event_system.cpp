@@ -75,17 +75,23 @@ const EventSystem::PointerState* EventSystem::Slot(int pointerId) const {
     return nullptr;
 }
 
-GameObject* EventSystem::TargetAt(glm::vec2 position, bool* overUI, WorldPointerHit* world) const {
-    *world = WorldPointerHit{};
+GameObject* EventSystem::TargetAt(glm::vec2 screenPoint, bool* overUI,
+                                  WorldPointerHit* world) const {
+    bool overUIHere = false;
+    WorldPointerHit worldHere;
+    bool& over = overUI != nullptr ? *overUI : overUIHere;
+    WorldPointerHit& picked = world != nullptr ? *world : worldHere;
+    picked = WorldPointerHit{};
     UiHit hit;
-    *overUI = _ui.Raycast(position, &hit);
-    if (*overUI && !HiddenByWorld(position, hit, world))
+    over = _ui.Raycast(screenPoint, &hit);
+    if (over && !HiddenByWorld(screenPoint, hit, &picked))
         return hit.object;
-    *overUI = false;
-    if (world->object != nullptr)
-        return world->object;  // picked already, in front of a world-space canvas
-    if (WorldPicker* picker = GetWorldPicker(); picker != nullptr && picker->Pick(position, world))
-        return world->object;
+    over = false;
+    if (picked.object != nullptr)
+        return picked.object;  // picked already, in front of a world-space canvas
+    if (WorldPicker* picker = GetWorldPicker();
+        picker != nullptr && picker->Pick(screenPoint, &picked))
+        return picked.object;
     return nullptr;
 }
 
@@ -158,9 +164,7 @@ void EventSystem::Release(PointerState& state, const Pointer& pointer) {
     if (pressed)
         Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     if (pressed && state.eligibleForClick) {
-        bool overUI = false;
-        WorldPointerHit world;
-        GameObject* now = TargetAt(pointer.position, &overUI, &world);
+        GameObject* now = TargetAt(pointer.position);
         if (FindHandler<IPointerClickHandler>(now) == pressed.Get())
             Send<IPointerClickHandler>(pressed,
                                        [&](IPointerClickHandler& h) { h.OnPointerClick(data); });

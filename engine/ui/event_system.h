@@ -57,6 +57,11 @@ class EventSystem {
     bool IsPointerPressingUI(int pointerId) const;
     // Event data of a held pointer, or nullptr.
     const PointerEventData* Current(int pointerId) const;
+    // The object a press at SCREENPOINT reaches first (the one hit, before any search up
+    // its parents for a handler), or nullptr; the same choice a real press makes. *OVERUI
+    // (optional) tells whether that is UI, *WORLD (optional) the world hit when it is not.
+    GameObject* TargetAt(glm::vec2 screenPoint, bool* overUI = nullptr,
+                         WorldPointerHit* world = nullptr) const;
 
     void Process(const Input& input);
 
@@ -70,7 +75,6 @@ class EventSystem {
     };
     PointerState* Slot(int pointerId, bool create);
     const PointerState* Slot(int pointerId) const;
-    GameObject* TargetAt(glm::vec2 position, bool* overUI, WorldPointerHit* world) const;
     // True when a collider nearer than HIT's depth-tested world canvas takes the pointer
     // (then in *WORLD).
     bool HiddenByWorld(glm::vec2 position, const UiHit& hit, WorldPointerHit* world) const;

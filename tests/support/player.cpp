@@ -57,21 +57,6 @@ bool Player::Aim(engine::GameObject& target, glm::vec2* point, std::string* prob
     return true;
 }
 
-// As the event system chooses: the UI first, unless it is a depth-tested world canvas with
-// a collider in front of it; then the world.
-engine::GameObject* Player::HitAt(glm::vec2 point, bool* overUi) {
-    engine::UiSystem& ui = engine::UiSystem::Of(_engine);
-    engine::WorldPicker* picker = ui.Events().GetWorldPicker();
-    engine::WorldPointerHit world;
-    const bool picked = picker != nullptr && picker->Pick(point, &world);
-    engine::UiHit hit;
-    *overUi = ui.Raycast(point, &hit);
-    if (*overUi && !(hit.depthTested && picked && world.distance < hit.distance))
-        return hit.object;
-    *overUi = false;
-    return picked ? world.object : nullptr;
-}
-
 bool Player::ScreenPointOf(std::string_view path, glm::vec2* point) {
     engine::GameObject* target = _engine.Find(path);
     if (target == nullptr)
@@ -80,7 +65,7 @@ bool Player::ScreenPointOf(std::string_view path, glm::vec2* point) {
     if (!Aim(*target, point, &problem))
         return Fail("cannot touch '" + target->Path() + "': " + problem);
     bool overUi = false;
-    engine::GameObject* hit = HitAt(*point, &overUi);
+    engine::GameObject* hit = engine::UiSystem::Of(_engine).Events().TargetAt(*point, &overUi);
     if (hit == nullptr) {
         return Fail("a finger at " + Describe(*point) + " on '" + target->Path() +
                     "' touches nothing: it catches no pointers there");

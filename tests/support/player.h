@@ -48,8 +48,6 @@ class Player {
     bool Fail(const std::string& message);
     // The screen point of a UI or world object, before any check of what is in front.
     bool Aim(engine::GameObject& target, glm::vec2* point, std::string* problem);
-    // The object a finger at POINT reaches first (UI in front of the world), or null.
-    engine::GameObject* HitAt(glm::vec2 point, bool* overUi);
 
     engine::Engine& _engine;
     int _pointer;
