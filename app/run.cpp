@@ -60,7 +60,8 @@ bool WriteDump(const engine::Engine& engine, const std::string& path) {
 
 // The outside-SDK stand-ins, writing their events to --events PATH (default: beside the
 // preference store in the user's data folder).
-bool InstallSdk(engine::Engine& engine, const Options& options) {
+bool InstallSdk(engine::Engine& engine, const Options& options,
+                std::shared_ptr<const engine::sdk::EventsFile>* events) {
     std::string error;
     engine::sdk::DesktopSdkOptions sdkOptions;
     sdkOptions.eventsPath = options.eventsPath;
@@ -74,7 +75,7 @@ bool InstallSdk(engine::Engine& engine, const Options& options) {
         sdkOptions.eventsPath = *path;
     }
     std::optional<engine::sdk::SdkBackends> backends =
-        engine::sdk::MakeDesktopSdk(sdkOptions, engine.time, &error);
+        engine::sdk::MakeDesktopSdk(sdkOptions, engine.time, &error, events);
     if (!backends) {
         std::fprintf(stderr, "cranequay: %s\n", error.c_str());
         return false;
@@ -116,7 +117,8 @@ int RunChecked(const Options& options) {
     audio.device =
         options.headless ? engine::AudioDeviceKind::Null : engine::AudioDeviceKind::System;
     engine.AddModule<engine::AudioModule>(audio);
-    if (!InstallSdk(engine, options))
+    std::shared_ptr<const engine::sdk::EventsFile> events;
+    if (!InstallSdk(engine, options, &events))
         return 1;
     Kite::ServicesBinding kite(engine);  // the kit's static code works on this run
 
@@ -163,6 +165,10 @@ int RunChecked(const Options& options) {
     }
     if (!options.dumpPath.empty() && !WriteDump(engine, options.dumpPath))
         code = 1;
+    if (!events->Problem().empty()) {
+        std::fprintf(stderr, "cranequay: %s\n", events->Problem().c_str());
+        code = code != 0 ? code : 1;
+    }
     return code;
 }
 

@@ -37,6 +37,22 @@ PrefabLibrary::FileStamp PrefabLibrary::Stamp(const std::string& path) {
     return stamp;
 }
 
+std::vector<PrefabLibrary::FileStamp> PrefabLibrary::EachFileOnce(std::vector<FileStamp> files) {
+    std::stable_sort(files.begin(), files.end(),
+                     [](const FileStamp& a, const FileStamp& b) { return a.path < b.path; });
+    std::vector<FileStamp> once;
+    once.reserve(files.size());
+    for (FileStamp& file : files) {
+        if (!once.empty() && once.back().path == file.path) {
+            if (once.back().modified != file.modified || once.back().size != file.size)
+                once.back().size = -2;  // no file on disk has this size
+            continue;
+        }
+        once.push_back(std::move(file));
+    }
+    return once;
+}
+
 bool PrefabLibrary::IsCurrent(const Template& prefab) const {
     for (const FileStamp& file : prefab.files) {
         FileStamp now = Stamp(file.path);

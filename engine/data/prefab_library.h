@@ -47,7 +47,7 @@ class PrefabLibrary : public EngineModule {
         // "lights/left" for an id inside a prefab instance it holds).
         std::vector<std::pair<std::string, GameObject*>> ids;
         std::vector<std::string> errors;
-        std::vector<FileStamp> files;  // its own and those of the prefabs inside it
+        std::vector<FileStamp> files;  // its own and those of the prefabs inside, each once
         int height = 0;                // levels of objects, the root counting as one
     };
 
@@ -65,6 +65,10 @@ class PrefabLibrary : public EngineModule {
     static bool IsPrefabName(std::string_view name);
 
     static FileStamp Stamp(const std::string& path);
+    // FILES with each path once, sorted: a prefab that holds four wheels checks the wheel's
+    // file once. A file stamped twice with different stamps changed during the build, so
+    // its one stamp matches nothing and the next use builds again.
+    static std::vector<FileStamp> EachFileOnce(std::vector<FileStamp> files);
 
   private:
     bool IsCurrent(const Template& prefab) const;

@@ -645,7 +645,7 @@ std::unique_ptr<PrefabLibrary::Template> SceneBuilder::BuildTemplate(Engine& eng
     builder._files.push_back(PrefabLibrary::Stamp(prefab->path));
     auto finish = [&]() {
         prefab->errors = builder.Errors();
-        prefab->files = std::move(builder._files);
+        prefab->files = PrefabLibrary::EachFileOnce(std::move(builder._files));
         return std::move(prefab);
     };
     if (builder._files.back().size < 0) {

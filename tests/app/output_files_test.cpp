@@ -68,6 +68,8 @@ TEST(OutputFiles, AFullDiskEndsTheRunWithAMessage) {
     const Case cases[] = {
         {"--dump", "cranequay: cannot write the dump file '/dev/full' (No space left on device)"},
         {"--log", "cranequay: cannot write to the log file '/dev/full' (No space left on device)"},
+        {"--events",
+         "cranequay: cannot write to the events file '/dev/full' (No space left on device)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag);

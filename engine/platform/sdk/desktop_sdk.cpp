@@ -8,10 +8,13 @@
 namespace engine::sdk {
 
 std::optional<SdkBackends> MakeDesktopSdk(const DesktopSdkOptions& options, const Time& time,
-                                          std::string* error) {
+                                          std::string* error,
+                                          std::shared_ptr<const EventsFile>* events) {
     std::shared_ptr<EventsFile> file = EventsFile::Open(options.eventsPath, error);
     if (!file)
         return std::nullopt;
+    if (events != nullptr)
+        *events = file;
     RecordWriter writer(file, time);
     SdkBackends backends;
     backends.gameAnalytics = std::make_unique<RecordedGameAnalytics>(writer);

@@ -2,6 +2,7 @@
 // file, haptics logged (and rumbled on a game controller).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,14 +11,18 @@
 
 namespace engine::sdk {
 
+class EventsFile;
+
 struct DesktopSdkOptions {
     std::string eventsPath;        // where the events file is appended
     bool controllerRumble = true;  // false in headless runs
 };
 
 // The back-ends for SdkServices, or nothing with a reason when the events file cannot be
-// opened. TIME stamps every event with game time; it must outlive the back-ends.
+// opened. TIME stamps every event with game time; it must outlive the back-ends. EVENTS,
+// when given, receives the events file, to ask at the end whether every event was written.
 std::optional<SdkBackends> MakeDesktopSdk(const DesktopSdkOptions& options, const Time& time,
-                                          std::string* error);
+                                          std::string* error,
+                                          std::shared_ptr<const EventsFile>* events = nullptr);
 
 }  // namespace engine::sdk

@@ -73,10 +73,11 @@ void EventsFile::Write(const SdkRecord& record) {
     line += '\n';
     bool ok = std::fwrite(line.data(), 1, line.size(), _file) == line.size();
     ok = std::fflush(_file) == 0 && ok;
-    if (!ok && !_failed) {
-        _failed = true;  // say it once; the game goes on without its events file
-        Debug::LogError("cannot write to the events file '" + _path + "' (" + std::strerror(errno) +
-                        "); later events are lost");
+    if (!ok && _problem.empty()) {
+        // Said once; the game goes on without its events file and fails at its end.
+        _problem = "cannot write to the events file '" + _path + "' (" + std::strerror(errno) +
+                   "); later events are lost";
+        Debug::LogError(_problem);
     }
 }
 

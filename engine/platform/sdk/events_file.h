@@ -24,6 +24,9 @@ class EventsFile final : public SdkRecordSink {
 
     void Write(const SdkRecord& record) override;
     const std::string& Path() const { return _path; }
+    // Why events were lost (a full disk), or empty while every event was written: the
+    // program asks at its end, so a run that lost events does not end as a success.
+    const std::string& Problem() const { return _problem; }
 
     // One record as its line (without the newline).
     static std::string LineOf(const SdkRecord& record);
@@ -32,7 +35,7 @@ class EventsFile final : public SdkRecordSink {
     EventsFile(std::FILE* file, std::string path) : _file(file), _path(std::move(path)) {}
     std::FILE* _file;
     std::string _path;
-    bool _failed = false;
+    std::string _problem;
 };
 
 // events.jsonl in the user's data folder, next to the preference store's default file.

@@ -2,6 +2,7 @@
 // holds what a build straight from the file holds, field by field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/engine.h"
@@ -44,6 +45,33 @@ TEST(PrefabCopies, EveryShippedPrefabCopiesAsItBuilds) {
         EXPECT_EQ(DumpTree(*copy).dump(1), DumpTree(*built->root).dump(1));
         engine.DestroyImmediate(*copy);
     }
+}
+
+// Every instantiation checks the files a prefab was built from; each once, however many
+// times the prefab holds another (four wheels, two headlamps).
+TEST(PrefabCopies, APrefabChecksEachOfItsFilesOnce) {
+    engine::Engine engine;
+    auto& library = engine.GetOrAddModule<engine::PrefabLibrary>();
+    std::string problem;
+    const engine::PrefabLibrary::Template* truck = library.Get("trucks/truck_5", &problem);
+    ASSERT_NE(truck, nullptr) << problem;
+    std::vector<std::string> paths;
+    for (const engine::PrefabLibrary::FileStamp& file : truck->files)
+        paths.push_back(file.path.substr(file.path.find("/prefabs/") + 9));
+    std::vector<std::string> once = paths;
+    std::sort(once.begin(), once.end());
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    EXPECT_EQ(paths.size(), once.size()) << "a file listed twice";
+    for (const char* file : {"trucks/truck_5.json", "trucks/truck_base.json"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), file), paths.end())
+            << file << " (an edit to it must be seen)";
+
+    // A file that changed between two reads of one build keeps a stamp no file matches.
+    auto merged = engine::PrefabLibrary::EachFileOnce(
+        {{truck->path, 1, 10}, {truck->path, 1, 10}, {truck->path, 2, 10}});
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_NE(merged[0].size, engine::PrefabLibrary::Stamp(truck->path).size);
+    EXPECT_LT(merged[0].size, -1);
 }
 
 }  // namespace
