@@ -158,8 +158,12 @@ struct FieldCodec<Event<Args...>> {
         for (PersistentCall& call : d.persistent) {
             if (Component* target = call.target.Get())
                 call.target = static_cast<Component*>(c.Resolve(target));
+            else if (call.target.Id().index != 0)
+                c.NoteGone(call.target.Id());
             if (GameObject* object = call.targetObject.Get())
                 call.targetObject = static_cast<GameObject*>(c.Resolve(object));
+            else if (call.targetObject.Id().index != 0)
+                c.NoteGone(call.targetObject.Id());
         }
     }
 };

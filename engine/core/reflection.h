@@ -130,9 +130,14 @@ class CloneContext {
         auto it = _map.find(original);
         return it != _map.end() ? it->second : original;
     }
+    // A reference whose object is gone, met while copying: the copy holds null there. The
+    // scene loader asks, to refuse a reference to an object an instance removed.
+    void NoteGone(ObjectId id) { _gone.push_back(id); }
+    const std::vector<ObjectId>& Gone() const { return _gone; }
 
   private:
     std::unordered_map<const Object*, Object*> _map;
+    std::vector<ObjectId> _gone;
 };
 
 // What a type's checks found wrong in its values: each problem names its field.

@@ -113,6 +113,8 @@ struct FieldCodec<Ref<T>> {
     }
     static void Copy(Ref<T>& d, const Ref<T>& s, CloneContext& c) {
         T* object = s.Get();
+        if (object == nullptr && s.Id().index != 0)
+            c.NoteGone(s.Id());
         d = object != nullptr ? static_cast<T*>(c.Resolve(object)) : nullptr;
     }
 };

@@ -33,6 +33,10 @@ std::string Scoped(const std::string& scope, const std::string& id) {
     return scope.empty() ? id : scope + "/" + id;
 }
 
+uint64_t IdKey(ObjectId id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
 std::string Quoted(std::string_view text) {
     return "\"" + CutForMessage(text) + "\"";
 }
@@ -173,6 +177,7 @@ bool SceneBuilder::Finish() {
     if (!_scene)
         return false;
     ResolveFixups();
+    RefuseReferencesToRemoved();
     return !_context.HasErrors();
 }
 
@@ -477,7 +482,7 @@ void SceneBuilder::ApplyOverrides(GameObject& root, const Json& overrides, const
                 _context.Error("overrides \"\"",
                                "the instance's root cannot be removed; leave the instance out");
             else
-                RemoveObject(object);
+                RemoveObject(object, file, path);
             continue;
         }
         if (!entry.value().is_object()) {
@@ -494,7 +499,7 @@ void SceneBuilder::ApplyOverride(GameObject& object, const Json& change, const s
                                  const std::string& file) {
     _context.objectPath = object.Path();
     Json properties = Json::object();
-    std::vector<Component*> removals;
+    std::vector<std::pair<Component*, std::string>> removals;
     for (auto item = change.begin(); item != change.end(); ++item) {
         const std::string& key = item.key();
         _context.typeName.clear();
@@ -552,7 +557,7 @@ void SceneBuilder::ApplyOverride(GameObject& object, const Json& change, const s
             if (component == object.transform)
                 _context.Error(key, "the Transform cannot be removed");
             else
-                removals.push_back(component);
+                removals.emplace_back(component, key);
             continue;
         }
         if (!item.value().is_object()) {
@@ -565,8 +570,8 @@ void SceneBuilder::ApplyOverride(GameObject& object, const Json& change, const s
         _context.component = nullptr;
     }
     // Removed last, so "Gear[0]" and "Gear[1]" both name what the prefab has.
-    for (Component* component : removals)
-        RemoveComponent(*component);
+    for (const auto& [component, removedKey] : removals)
+        RemoveComponent(*component, file, removedKey);
     _context.typeName.clear();
     ApplyObjectProperties(object, properties);
     if (change.contains("components"))
@@ -578,10 +583,17 @@ void SceneBuilder::ApplyOverride(GameObject& object, const Json& change, const s
     }
 }
 
-void SceneBuilder::RemoveObject(GameObject& object) {
+void SceneBuilder::RemoveObject(GameObject& object, const std::string& file,
+                                const std::string& path) {
     std::set<const GameObject*> objects;
     std::set<const Component*> components;
     CollectTree(object, objects, components);
+    const Removal removed{
+        file, "'" + object.Path() + "', which the overrides remove (" + Quoted(path) + ": null)"};
+    for (const GameObject* gone : objects)
+        _removed[IdKey(gone->Id())] = removed;
+    for (const Component* gone : components)
+        _removed[IdKey(gone->Id())] = removed;
     std::erase_if(_ids, [&](const auto& item) { return objects.count(item.second) > 0; });
     std::erase_if(_context.Fixups(), [&](const LoadContext::PendingFixup& fixup) {
         return components.count(fixup.component) > 0;
@@ -589,11 +601,52 @@ void SceneBuilder::RemoveObject(GameObject& object) {
     _engine.DestroyImmediate(object);
 }
 
-void SceneBuilder::RemoveComponent(Component& component) {
+void SceneBuilder::RemoveComponent(Component& component, const std::string& file,
+                                   const std::string& key) {
+    _removed[IdKey(component.Id())] =
+        Removal{file, "the " + component.Type().name + " of '" + component.gameObject->Path() +
+                          "', which the overrides remove (" + Quoted(key) + ": null)"};
     std::erase_if(_context.Fixups(), [&](const LoadContext::PendingFixup& fixup) {
         return fixup.component == &component;
     });
     _engine.DestroyComponentImmediate(component);
+}
+
+void SceneBuilder::RefuseReferencesToRemoved() {
+    if (_removed.empty() || _scene == nullptr)
+        return;
+    // A reference reads its object through the copy of its field: copied into a scratch
+    // component that never wakes, the references to objects gone are noted.
+    Scene scratchHolder("removed-check");
+    auto check = [&](auto& self, const GameObject& object) -> void {
+        for (const auto& component : object.Components()) {
+            const TypeInfo& type = component->Type();
+            if (component.get() == object.transform || type.create == nullptr)
+                continue;
+            GameObject* scratch = _engine.CreateGameObject("scratch", scratchHolder);
+            Component* copy = scratch->AddComponent(type);
+            for (size_t i = 0; copy != nullptr && i < type.fields.size(); ++i) {
+                CloneContext probe;
+                type.fields[i].copy(type.selfOf(copy), type.constSelfOf(component.get()), probe);
+                for (ObjectId gone : probe.Gone()) {
+                    auto removed = _removed.find(IdKey(gone));
+                    if (removed == _removed.end())
+                        continue;
+                    _context.AddError(removed->second.file + ": object '" + object.Path() + "', " +
+                                      type.name + "." + type.fields[i].name + " refers to " +
+                                      removed->second.what +
+                                      "; point it at another object in the same overrides, or "
+                                      "set it to null");
+                }
+            }
+            _engine.DestroyImmediate(*scratch);
+        }
+        for (const auto& child : object.Children())
+            self(self, *child);
+    };
+    for (const auto& root : _scene->Roots())
+        check(check, *root);
+    _removed.clear();
 }
 
 bool SceneBuilder::ResolveFixups() {
@@ -673,6 +726,7 @@ std::unique_ptr<PrefabLibrary::Template> SceneBuilder::BuildTemplate(Engine& eng
             ? builder.BuildPrefabInstance(rootEntry, nullptr, "", prefab->path, 1, true)
             : builder.Build(rootEntry, nullptr, "", prefab->path, 1);
     builder.ResolveFixups();
+    builder.RefuseReferencesToRemoved();
     if (root == nullptr || builder._context.HasErrors())
         return finish();  // the builder takes the objects down with it
     for (const auto& [id, object] : builder._ids)

@@ -21,6 +21,8 @@
 //        "components": [COMPONENT, ...],      components added to it
 //        "children": [OBJECT, ...]},          children added under it
 //      "Lights/Beacon": null}}                removes that object with its children
+//                                             (refused while the prefab still refers to it;
+//                                             an override may point the reference elsewhere)
 // Overrides apply in the order of their paths, so a path's changes come before its
 // children's. A list in an override replaces the prefab's list whole, at any
 // length; a record is changed field by field.
@@ -118,9 +120,13 @@ class SceneBuilder {
     void AddComponents(GameObject& object, const Json& components);
     void AddChildren(GameObject& object, const Json& children, const std::string& scope,
                      const std::string& file, int depth);
-    // Takes OBJECT (or COMPONENT) out of the build, with its ids and pending references.
-    void RemoveObject(GameObject& object);
-    void RemoveComponent(Component& component);
+    // Takes OBJECT (or COMPONENT) out of the build, with its ids and pending references;
+    // FILE's override at PATH removed it.
+    void RemoveObject(GameObject& object, const std::string& file, const std::string& path);
+    void RemoveComponent(Component& component, const std::string& file, const std::string& key);
+    // Refuses what the build still refers to after an override removed it: it would read
+    // null, as if the data had said nothing.
+    void RefuseReferencesToRemoved();
     void RegisterId(const std::string& scope, const std::string& id, GameObject* object,
                     const std::string& file);
     bool ResolveFixups();
@@ -135,6 +141,12 @@ class SceneBuilder {
     std::map<std::string, GameObject*, std::less<>> _ids;
     std::set<std::string, std::less<>> _refusedPrefabs;  // reported once per file built
     std::vector<PrefabLibrary::FileStamp> _files;        // the prefab files this build read
+    // What overrides removed, by object id, for the messages of references left to it.
+    struct Removal {
+        std::string file;  // whose overrides removed it
+        std::string what;  // "'Lamp/Bulb', which the overrides remove ("Bulb": null)"
+    };
+    std::map<uint64_t, Removal> _removed;
     bool _tooDeepReported = false;
     int _autoIds = 0;
 };

@@ -24,6 +24,14 @@ class Lantern : public engine::Behaviour {
     }
 };
 
+class LampSwitch : public engine::Behaviour {
+  public:
+    engine::Ref<Lantern> lantern;
+    static void Reflect(engine::Reflector<LampSwitch>& r) {
+        r.Field("lantern", &LampSwitch::lantern);
+    }
+};
+
 class Gear : public engine::Behaviour {
   public:
     std::string label;
@@ -33,6 +41,7 @@ class Gear : public engine::Behaviour {
 }  // namespace
 CQ_REGISTER_COMPONENT(Lantern)
 CQ_REGISTER_COMPONENT(Gear)
+CQ_REGISTER_COMPONENT(LampSwitch)
 
 namespace {
 
@@ -125,6 +134,22 @@ TEST_F(PrefabComposition, InstancesAddSwitchOffAndRemoveAnywhereInside) {
         << "the prefab's own reference points into this copy";
 }
 
+// An object the prefab refers to may go when the same overrides point the reference at
+// another object or at nothing; only a reference left to it is refused (in the table below).
+TEST_F(PrefabComposition, ARemovedObjectMayGoWhenItsReferencesAreReplaced) {
+    std::vector<std::string> errors = LoadYard(R"([
+        {"prefab": "kit/lamp", "name": "Aimed",
+         "overrides": {"": {"Lantern": {"aim": "base"}}, "Bulb": null}},
+        {"prefab": "kit/lamp", "name": "Unaimed",
+         "overrides": {"": {"Lantern": {"aim": null}}, "Bulb": null}},
+        {"prefab": "kit/lamp", "name": "Ungeared", "overrides": {"Bulb/Glass": null}}
+    ])");
+    ASSERT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(Find("Aimed")->GetComponent<Lantern>()->aim.Get(), Find("Aimed/Base"));
+    EXPECT_EQ(Find("Unaimed")->GetComponent<Lantern>()->aim.Get(), nullptr);
+    EXPECT_EQ(Find("Ungeared/Bulb/Glass"), nullptr) << "nothing refers to it";
+}
+
 TEST_F(PrefabComposition, VariantsOfVariantsHoldOnlyWhatDiffers) {
     std::vector<std::string> errors = LoadYard(R"([
         {"prefab": "kit/lamp_tallest", "id": "t", "position": [5, 0, 0]},
@@ -196,6 +221,11 @@ TEST_F(PrefabComposition, BadCompositionsAreRefusedNamingFileObjectAndPath) {
     assets.Write("prefabs/cycle/a.json",
                  R"({"root": {"name": "A", "children": [{"prefab": "cycle/b"}]}})");
     assets.Write("prefabs/cycle/b.json", R"({"root": {"prefab": "cycle/a"}})");
+    // The root's reference is pointed elsewhere; the pole's is left to the removed glass.
+    assets.Write("prefabs/kit/lamp_unlit.json", R"({"root": {"prefab": "kit/lamp_tall",
+        "overrides": {"": {"Lantern": {"aim": "base"}}, "Bulb": null}}})");
+    assets.Write("prefabs/kit/switched.json", R"({"root": {"prefab": "kit/lamp",
+        "components": [{"type": "LampSwitch", "lantern": "lamp"}]}})");
     assets.Write("prefabs/broken.json", "{\"root\": {\"name\": \"Broken\",\n  \"children\": [}}");
     const BadCase cases[] = {
         {"a path that names nothing",
@@ -247,6 +277,18 @@ TEST_F(PrefabComposition, BadCompositionsAreRefusedNamingFileObjectAndPath) {
         {"an id twice among added children",
          R"([{"prefab": "kit/lamp", "overrides": {"Bulb": {"children": [{"id": "x"}, {"id": "x"}]}}}])",
          "yard.json", "yard.json: object id \"x\" is used twice"},
+        {"a removed object the prefab still refers to",
+         R"([{"prefab": "kit/lamp", "overrides": {"Bulb": null}}])", "yard.json",
+         "yard.json: object 'Lamp', Lantern.aim refers to 'Lamp/Bulb', which the overrides "
+         "remove (\"Bulb\": null); point it at another object"},
+        {"a removed child of a removed object, in a variant's own file",
+         R"([{"prefab": "kit/lamp_unlit"}])", "lamp_unlit.json",
+         "object 'TallLamp/Pole', Lantern.aim refers to 'TallLamp/Bulb', which the overrides "
+         "remove (\"Bulb\": null)"},
+        {"a removed component still referred to",
+         R"([{"prefab": "kit/switched", "overrides": {"": {"Lantern": null}}}])", "yard.json",
+         "object 'Lamp', LampSwitch.lantern refers to the Lantern of 'Lamp', which the overrides "
+         "remove (\"Lantern\": null)"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
