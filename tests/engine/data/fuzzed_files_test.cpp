@@ -13,7 +13,7 @@
 #include "engine/data/resources.h"
 #include "engine/data/scene_builder.h"
 #include "engine/platform/asset_name_resolver.h"
-#include "support/temp_assets.h"
+#include "support/assets_fixture.h"
 
 namespace {
 
@@ -59,21 +59,8 @@ std::string NestedChildren(int levels) {
            "{\"name\": \"Leaf\"}" + Repeat("]}", levels) + "]}";
 }
 
-class FuzzedFiles : public ::testing::Test {
+class FuzzedFiles : public cqtest::AssetsEngineTest {
   public:
-    cqtest::TempAssets assets;
-    std::unique_ptr<engine::Engine> engine;
-
-    void SetUp() override {
-        assets.Write("build.json", R"({"scenes": ["yard"]})");
-        assets.Write("scenes/yard.json", R"({"objects": []})");
-        engine::EngineSettings settings;
-        settings.assetsDir = assets.Dir();
-        engine = std::make_unique<engine::Engine>(settings);
-        ASSERT_TRUE(engine->scenes.LoadBuildOrder(nullptr));
-    }
-    void TearDown() override { engine.reset(); }
-
     static std::vector<std::string> ErrorsOf(const engine::LogCapture& log) {
         std::vector<std::string> errors;
         for (const engine::LogLine& line : log.lines)

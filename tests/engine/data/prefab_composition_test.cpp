@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
 #include "engine/data/scene_builder.h"
-#include "support/temp_assets.h"
+#include "support/assets_fixture.h"
 
 namespace {
 
@@ -45,14 +45,10 @@ CQ_REGISTER_COMPONENT(LampSwitch)
 
 namespace {
 
-class PrefabComposition : public ::testing::Test {
+class PrefabComposition : public cqtest::AssetsEngineTest {
   public:
-    cqtest::TempAssets assets;
-    std::unique_ptr<engine::Engine> engine;
-
     void SetUp() override {
-        assets.Write("build.json", R"({"scenes": ["yard"]})");
-        assets.Write("scenes/yard.json", R"({"objects": []})");
+        AssetsEngineTest::SetUp();
         assets.Write("prefabs/kit/lamp.json", R"({"root": {"id": "lamp", "name": "Lamp",
             "components": [{"type": "Lantern", "aim": "bulb"},
                            {"type": "Gear", "label": "a"}, {"type": "Gear", "label": "b"}],
@@ -67,12 +63,7 @@ class PrefabComposition : public ::testing::Test {
         assets.Write("prefabs/kit/lamp_tallest.json", R"({"root": {"prefab": "kit/lamp_tall",
             "name": "TallestLamp",
             "overrides": {"": {"Lantern": {"brightness": 3, "aim": "pole"}}, "Pole": {"scale": [1, 3, 1]}}}})");
-        engine::EngineSettings settings;
-        settings.assetsDir = assets.Dir();
-        engine = std::make_unique<engine::Engine>(settings);
-        ASSERT_TRUE(engine->scenes.LoadBuildOrder(nullptr));
     }
-    void TearDown() override { engine.reset(); }
 
     // Loads a scene of OBJECTS (the text of a JSON list); the error lines logged.
     std::vector<std::string> LoadYard(const std::string& objects) {

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
 #include "engine/data/scene_builder.h"
-#include "support/temp_assets.h"
+#include "support/assets_fixture.h"
 
 namespace {
 
@@ -42,14 +42,10 @@ CQ_REGISTER_COMPONENT(Route)
 
 namespace {
 
-class ReferenceListOverride : public ::testing::Test {
+class ReferenceListOverride : public cqtest::AssetsEngineTest {
   public:
-    cqtest::TempAssets assets;
-    std::unique_ptr<engine::Engine> engine;
-
     void SetUp() override {
-        assets.Write("build.json", R"({"scenes": ["yard"]})");
-        assets.Write("scenes/yard.json", R"({"objects": []})");
+        AssetsEngineTest::SetUp();
         assets.Write("prefabs/rig.json", R"({"root": {"name": "Rig",
             "components": [{"type": "Route", "targets": ["a", "b"],
                             "stops": [{"label": "one", "at": "a", "via": ["b", "c"]},
@@ -57,12 +53,7 @@ class ReferenceListOverride : public ::testing::Test {
                             "arrived": [{"target": "a", "component": "GameObject", "method": "SetActive", "arg": false}]}],
             "children": [{"id": "a", "name": "A"}, {"id": "b", "name": "B"},
                          {"id": "c", "name": "C"}, {"id": "d", "name": "D"}]}})");
-        engine::EngineSettings settings;
-        settings.assetsDir = assets.Dir();
-        engine = std::make_unique<engine::Engine>(settings);
-        ASSERT_TRUE(engine->scenes.LoadBuildOrder(nullptr));
     }
-    void TearDown() override { engine.reset(); }
 
     static std::string FirstError(const engine::LogCapture& log) {
         for (const engine::LogLine& line : log.lines)

@@ -11,23 +11,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "support/temp_assets.h"
+#include "support/assets_fixture.h"
 
 namespace {
 
-class RenderChecks : public ::testing::Test {
+class RenderChecks : public cqtest::AssetsEngineTest {
   public:
-    cqtest::TempAssets assets;
-    std::unique_ptr<engine::Engine> engine;
+    RenderChecks() : AssetsEngineTest("bad") {}
 
-    void SetUp() override {
-        assets.Write("build.json", R"({"scenes": ["bad"]})");
-        assets.Write("scenes/bad.json", R"({"objects": []})");
-        engine::EngineSettings settings;
-        settings.assetsDir = assets.Dir();
-        engine = std::make_unique<engine::Engine>(settings);
-        ASSERT_TRUE(engine->scenes.LoadBuildOrder(nullptr));
-    }
     void WriteThing(const std::string& component) const {
         assets.Write("scenes/bad.json",
                      R"({"objects": [{"name": "Thing", "components": [)" + component + "]}]}");
