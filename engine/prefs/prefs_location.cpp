@@ -36,18 +36,26 @@ std::optional<std::string> DefaultPrefsPath(const char* xdgDataHome, const char*
     return (dataHome / "cranequay" / "prefs.db").string();
 }
 
-bool EnsureFolderFor(const std::string& path, std::string* error) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty())
+bool MakeFolderFor(const std::string& path, std::string* folder, std::string* reason) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty())
         return true;  // a bare file name lives in the working folder
     std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    if (!failure && std::filesystem::is_directory(folder, failure))
+    std::filesystem::create_directories(parent, failure);
+    if (!failure && std::filesystem::is_directory(parent, failure))
+        return true;
+    *folder = parent.string();
+    *reason = failure ? failure.message() : "a file of that name is in the way";
+    return false;
+}
+
+bool EnsureFolderFor(const std::string& path, std::string* error) {
+    std::string folder, reason;
+    if (MakeFolderFor(path, &folder, &reason))
         return true;
     if (error != nullptr) {
-        std::string reason = failure ? failure.message() : "a file of that name is in the way";
-        *error = "cannot create the folder '" + folder.string() + "' for the preference store (" +
-                 reason + "); make it writable or pass --prefs PATH with a writable place";
+        *error = "cannot create the folder '" + folder + "' for the preference store (" + reason +
+                 "); make it writable or pass --prefs PATH with a writable place";
     }
     return false;
 }

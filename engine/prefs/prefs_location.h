@@ -16,8 +16,11 @@ std::optional<std::string> DefaultPrefsPath(std::string* error);
 std::optional<std::string> DefaultPrefsPath(const char* xdgDataHome, const char* home,
                                             std::string* error);
 
-// Creates the folder that will hold the file at PATH (and its parents). Returns false with a
-// reason that says what to do when it cannot.
+// Creates the folder that will hold the file at PATH (and its parents). Returns false with
+// that folder and what stopped it, leaving what to do to the caller, which knows the file.
+bool MakeFolderFor(const std::string& path, std::string* folder, std::string* reason);
+
+// The same for the preference store: the reason says what to do when it cannot.
 bool EnsureFolderFor(const std::string& path, std::string* error);
 
 }  // namespace engine

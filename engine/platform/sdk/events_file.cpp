@@ -13,16 +13,11 @@ namespace engine::sdk {
 namespace {
 // Makes the folder the events file goes in (and its parents); the reason names the file.
 bool EnsureEventsFolder(const std::string& path, std::string* error) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty())
-        return true;  // a bare file name lives in the working folder
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    if (!failure && std::filesystem::is_directory(folder, failure))
+    std::string folder, reason;
+    if (MakeFolderFor(path, &folder, &reason))
         return true;
-    std::string reason = failure ? failure.message() : "a file of that name is in the way";
-    *error = "cannot create the folder '" + folder.string() + "' for the events file '" + path +
-             "' (" + reason + "): give a writable path with --events PATH";
+    *error = "cannot create the folder '" + folder + "' for the events file '" + path + "' (" +
+             reason + "): give a writable path with --events PATH";
     return false;
 }
 }  // namespace
