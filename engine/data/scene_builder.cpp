@@ -38,7 +38,11 @@ uint64_t IdKey(ObjectId id) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + CutForMessage(text) + "\"";
+    // Appended, not a chain of +: g++ 12 warns wrongly on the chain in release builds.
+    std::string quoted = "\"";
+    quoted += CutForMessage(text);
+    quoted += '"';
+    return quoted;
 }
 
 // Positions within 100 km of the origin, scales up to 10,000 and angles up to 100 turns:
