@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/format.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_module.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/world_label.h"
+#include "world_labels.h"
 
 namespace {
 
@@ -127,36 +124,12 @@ static void RunShowcase(benchmark::State& state, void (*addToScene)(engine::Engi
     }
 }
 
-namespace {
-
-void AddWorldLabels(engine::Engine& run) {
-    for (int i = 0; i < 20; ++i) {
-        engine::WorldLabelSettings settings;
-        settings.name = "BenchLabel";
-        settings.text = engine::Format("Cargo {0}", i + 1);
-        settings.size = {300, 80};
-        settings.fontSize = 48;
-        settings.position = {static_cast<float>(i % 5) * 3 - 6, 2.5f + static_cast<float>(i / 5),
-                             static_cast<float>(i / 5) * 3 - 2};
-        engine::WorldLabel label = engine::CreateWorldLabel(run, settings);
-        engine::GameObject* plate = run.CreateGameObject("Plate", label.canvas->transform);
-        auto* rect = plate->AddComponent<engine::RectTransform>();
-        rect->anchorMin = glm::vec2(0);
-        rect->anchorMax = glm::vec2(1);
-        rect->sizeDelta = glm::vec2(0);
-        plate->AddComponent<engine::Image>()->color = {0.1f, 0.12f, 0.15f, 0.7f};
-        plate->transform->SetAsFirstSibling();  // behind the text
-    }
-}
-
-}  // namespace
-
 static void BM_RenderShowcase(benchmark::State& state) {
     RunShowcase(state, nullptr);
 }
 BENCHMARK(BM_RenderShowcase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 static void BM_RenderShowcaseWorldLabels(benchmark::State& state) {
-    RunShowcase(state, AddWorldLabels);
+    RunShowcase(state, AddBenchWorldLabels);
 }
 BENCHMARK(BM_RenderShowcaseWorldLabels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

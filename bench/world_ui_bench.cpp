@@ -15,20 +15,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/world_label.h"
+#include "world_labels.h"
 
-static void BM_WorldLabels20(benchmark::State& state) {
-    engine::Engine run;
-    run.input.screenSize = {1080, 2340};
-    run.GetOrAddModule<engine::RenderModule>();
-    engine::GameObject* eye = run.CreateGameObject("Camera");
-    eye->transform->SetPosition({0, 6, -14});
-    eye->transform->LookAt({0, 2, 4});
-    auto* camera = eye->AddComponent<engine::Camera>();
-    engine::UiSystem& ui = engine::UiSystem::Of(run);
-    engine::FontTextMeasurer measurer;  // the real fonts, as a run with a renderer has
-    ui.SetTextMeasurer(&measurer);
+void AddBenchWorldLabels(engine::Engine& run) {
     for (int i = 0; i < 20; ++i) {
         engine::WorldLabelSettings settings;
+        settings.name = "BenchLabel";
         settings.text = engine::Format("Cargo {0}", i + 1);
         settings.size = {300, 80};
         settings.fontSize = 48;
@@ -41,8 +33,22 @@ static void BM_WorldLabels20(benchmark::State& state) {
         rect->anchorMax = glm::vec2(1);
         rect->sizeDelta = glm::vec2(0);
         plate->AddComponent<engine::Image>()->color = {0.1f, 0.12f, 0.15f, 0.7f};
-        plate->transform->SetAsFirstSibling();
+        plate->transform->SetAsFirstSibling();  // behind the text
     }
+}
+
+static void BM_WorldLabels20(benchmark::State& state) {
+    engine::Engine run;
+    run.input.screenSize = {1080, 2340};
+    run.GetOrAddModule<engine::RenderModule>();
+    engine::GameObject* eye = run.CreateGameObject("Camera");
+    eye->transform->SetPosition({0, 6, -14});
+    eye->transform->LookAt({0, 2, 4});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    engine::UiSystem& ui = engine::UiSystem::Of(run);
+    engine::FontTextMeasurer measurer;  // the real fonts, as a run with a renderer has
+    ui.SetTextMeasurer(&measurer);
+    AddBenchWorldLabels(run);
     run.Step(2);
     engine::WorldUiPainter painter;
     engine::DrawList list;
