@@ -1,0 +1,58 @@
+// PickableObject: the cargo item of a classic level. The crane lifts it onto the truck; there
+// its body (myObject) carries the anchor groups of both truck sides, the player ties the
+// truck's rope ends onto the anchors of one side at a time, and for the drive the body rides
+// on its own physics, held by the ropes.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace game {
+
+class PickableModel;
+
+class PickableObject : public engine::Behaviour {
+  public:
+    static constexpr float kBlastLift = 500;  // N of the upward push of a blast, and torque scale
+    static constexpr float kBlastTearResistance = 50;
+
+    engine::Ref<PickableModel> myModel;
+    engine::Ref<engine::GameObject> myHook;
+    engine::Ref<engine::Transform> hookTarget;
+    engine::Ref<engine::GameObject> myObject;
+    engine::Ref<engine::GameObject> currentRopePlacer;
+    engine::Ref<engine::GameObject> ropeHooksPlacerLeft;
+    engine::Ref<engine::GameObject> ropeHooksPlacerRight;
+    engine::Ref<engine::GameObject> holdingRopes;
+    engine::Ref<engine::GameObject> magnetHolder;
+    engine::Ref<engine::GameObject> pickMeText;
+    engine::Ref<engine::MeshRenderer> _meshRenderer;
+    int _side = 0;
+    engine::Ref<engine::Collider> modelCollider;
+    engine::Ref<engine::Collider> pickableMeshCollider;
+    engine::Ref<engine::Collider> baseCollider;
+    engine::Ref<engine::Collider> extraCollider;
+    engine::Ref<engine::Rigidbody> _rigidbody;  // authored when the cargo starts on the truck
+
+    // Selects the other side's anchor group (the left one first) and shows its circles.
+    void ChangeObjectHooksSide();
+    // Hides the circles of both anchor groups.
+    void DisableCircles();
+    // The loading collider off, the driving ones on, the body dynamic.
+    void SetForDrive();
+    // The truck blew up: the body is thrown off and every rope tears easily.
+    void InteractWithBlast();
+    void EnableOutline(bool value);
+
+    static void Reflect(engine::Reflector<PickableObject>& r);
+};
+
+// Every anchor among the active descendants of GROUP gets EnableCircle(VALUE).
+void EnableCircles(engine::GameObject* group, bool value);
+
+}  // namespace game
