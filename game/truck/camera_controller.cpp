@@ -1,6 +1,8 @@
 // The level's cameras: targets, shakes and the celebration effects.
 #include "game/truck/camera_controller.h"
 
+#include "engine/core/type_of.h"
+
 #include "engine/core/log.h"
 #include "engine/render/virtual_camera.h"
 #include "game/data/game_run.h"
