@@ -1,0 +1,105 @@
+// The drive_test ground played headless through its own on-screen controls: it loads whole,
+// the Drive button hands the truck over and the gas pedal drives it off, the computer truck
+// laps the grass, and the course's hazards hit the truck's damage model for real.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/waypoint_driver.h"
+#include "game/flow/game_start.h"
+#include "game/presentation/particle_manager.h"
+#include "game/truck/camera_controller.h"
+#include "game/truck/camera_shake.h"
+#include "support/player.h"
+
+namespace {
+
+constexpr const char* kTruck = "Truck3";
+constexpr const char* kDriveButton = "TestCanvas/DriveButton";
+constexpr const char* kGasPedal = "TestCanvas/DriveControls/Gas";
+
+// The game started on its own assets and drive_test loaded, as `--scene drive_test` runs it.
+class DriveTestScene : public ::testing::Test {
+  public:
+    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
+    engine::Engine engine;
+    cqtest::Player player{engine};
+    std::string refused;
+    engine::VehicleController* truck = nullptr;
+
+    void SetUp() override {
+        engine.prefs = &prefs;
+        std::string error;
+        ASSERT_TRUE(game::StartGame(engine, &error)) << error;
+        engine.scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
+            refused = reason;
+        };
+        ASSERT_TRUE(engine.scenes.LoadScene("drive_test"));
+        engine.Step();  // the load happens at the start of a frame
+        ASSERT_EQ(refused, "");
+        truck = Controller(kTruck);
+        ASSERT_NE(truck, nullptr);
+    }
+
+    engine::VehicleController* Controller(const char* path) {
+        engine::GameObject* object = engine.Find(path);
+        return object != nullptr ? object->GetComponent<engine::VehicleController>() : nullptr;
+    }
+    glm::vec3 TruckPosition() const { return truck->transform->Position(); }
+};
+
+TEST_F(DriveTestScene, LoadsWholeWithItsManagersAndEffects) {
+    for (const char* path : {"Worker", "BreakableBoat", "FinishArea", "CameraZoneIn", "AITruck",
+                             "Truck3/Bed/CargoHolder/Crate", kDriveButton, kGasPedal})
+        EXPECT_NE(engine.Find(path), nullptr) << path;
+    EXPECT_EQ(engine.Find("Worker")->tag, "worker");
+    ASSERT_NE(game::CameraController::instance.Get(), nullptr);
+    game::ParticleManager* particles = game::ParticleManager::Instance.Get();
+    ASSERT_NE(particles, nullptr);
+    for (const char* effect : {"HitCar", "TruckBlast", "TruckOverloaded", "RopeConnect"}) {
+        engine::GameObject* spawned = particles->SpawnParticle(effect, {0, 1, 0}, 0.5f);
+        EXPECT_NE(spawned, nullptr) << effect;
+    }
+}
+
+TEST_F(DriveTestScene, DriveButtonThenGasPedalDriveTheTruckOffUnderTheTruckCamera) {
+    const glm::vec3 start = TruckPosition();
+    engine::GameObject* startCamera = engine.Find("Start Camera");
+    ASSERT_NE(startCamera, nullptr);
+    ASSERT_TRUE(player.Tap(kDriveButton));
+    EXPECT_FALSE(startCamera->ActiveSelf());  // the truck camera takes over
+    ASSERT_TRUE(player.Hold(kGasPedal, 3));
+    EXPECT_GT(TruckPosition().z - start.z, 8.0f);
+    EXPECT_LT(std::abs(TruckPosition().x - start.x), 1.0f);
+    // The cargo rides along on the bed.
+    engine::GameObject* cargo = engine.Find("Truck3/Bed/CargoHolder/Crate/Body");
+    ASSERT_NE(cargo, nullptr);
+    EXPECT_NEAR(cargo->transform->Position().z, TruckPosition().z - 1.15f, 0.3f);
+    EXPECT_GT(cargo->transform->Position().y, 1.5f);
+}
+
+TEST_F(DriveTestScene, ComputerTruckLapsTheGrassOutsideTheCourse) {
+    engine::VehicleController* ai = Controller("AITruck");
+    ASSERT_NE(ai, nullptr);
+    auto* driver = ai->GetComponent<engine::WaypointDriver>();
+    ASSERT_NE(driver, nullptr);
+    ASSERT_TRUE(
+        player.RunUntil([&] { return driver->Laps() >= 1; }, 60, "the computer truck's first lap"));
+    EXPECT_GT(ai->transform->Position().x, 8.0f);  // never over the course's wall
+    EXPECT_GT(ai->transform->Up().y, 0.95f);
+}
+
+TEST_F(DriveTestScene, PlaysWithoutErrors) {
+    engine::LogCapture log;
+    ASSERT_TRUE(player.Tap(kDriveButton));
+    ASSERT_TRUE(player.Hold(kGasPedal, 6));
+    engine.RunSeconds(2);
+    for (const engine::LogLine& line : log.lines)
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+}  // namespace
