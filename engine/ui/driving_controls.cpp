@@ -1,5 +1,5 @@
-// On-screen driving widgets: pedal ramps, the finger-turned wheel and the gear lever, each
-// handing its value to its DriveControl.
+// On-screen driving widgets: pedal ramps and the finger-turned wheel, each handing its value
+// to its DriveControl, and the gear lever, which shifts the player's vehicle.
 #include "engine/ui/driving_controls.h"
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_manager.h"
 
 namespace engine {
 
@@ -54,9 +56,26 @@ void PedalButton::Update() {
 }
 
 void PedalButton::OnDisable() {
+    const bool wasHeld = IsPressed();
     Selectable::OnDisable();
     _value = 0;
     Write(control, 0);
+    if (wasHeld)
+        onRelease.Invoke();
+}
+
+void PedalButton::OnPointerDown(const PointerEventData& event) {
+    const bool wasHeld = IsPressed();
+    Selectable::OnPointerDown(event);
+    if (!wasHeld && IsPressed())
+        onPress.Invoke();
+}
+
+void PedalButton::OnPointerUp(const PointerEventData& event) {
+    const bool wasHeld = IsPressed();
+    Selectable::OnPointerUp(event);
+    if (wasHeld && !IsPressed())
+        onRelease.Invoke();
 }
 
 // --- SteeringWheel
@@ -140,45 +159,39 @@ void SteeringWheel::Update() {
 
 // --- GearLever
 
+int GearLever::GearOf(float value) {
+    if (!(value > 0))  // also NaN: the lever's rest
+        return kDrive;
+    return std::min(kReverse, static_cast<int>(std::ceil(value * 2)));
+}
+
+int GearLever::SliderGear() const {
+    const Slider* s = slider.Get();
+    return s != nullptr ? GearOf(s->Value()) : kDrive;
+}
+
 void GearLever::Awake() {
-    UseOwnControl(*this, control);
+    _vehicles = &VehicleManager::Of(GetEngine());
     if (!slider)
         slider = gameObject->GetComponent<Slider>();
-    if (!slider) {
+    Slider* s = slider.Get();
+    if (s == nullptr) {
         Debug::LogError(Format(
             "GearLever on '{0}' has no slider to read; add a Slider to it or set its 'slider'",
             gameObject->Path()));
+        return;
     }
-    if (Slider* s = slider.Get()) {
-        s->minValue = 0;
-        s->maxValue = 2;
-        s->wholeNumbers = true;
-        s->SetValueWithoutNotify(s->Value());
-    }
-}
-
-GearSelection GearLever::Gear() const {
-    const Slider* s = slider.Get();
-    if (s == nullptr)
-        return GearSelection::Drive;
-    int notch = static_cast<int>(std::lround(s->Value()));
-    return notch <= 0 ? GearSelection::Reverse
-                      : (notch == 1 ? GearSelection::Neutral : GearSelection::Drive);
-}
-
-void GearLever::SetGear(GearSelection gear) {
-    if (Slider* s = slider.Get())
-        s->SetValue(static_cast<float>(static_cast<int>(gear) + 1));
-}
-
-void GearLever::ShowGear() {
-    Write(control, static_cast<float>(static_cast<int>(Gear())));
+    // The lever's own scale; a tap swaps gears, so a press alone must not move it.
+    s->minValue = 0;
+    s->maxValue = 1;
+    s->wholeNumbers = false;
+    s->moveOnPress = false;
+    s->SetValueWithoutNotify(s->Value());
 }
 
 void GearLever::OnEnable() {
-    ShowGear();
     if (Slider* s = slider.Get())
-        _listener = s->onValueChanged.AddListener([this](float) { ShowGear(); });
+        _listener = s->onValueChanged.AddListener([this](float value) { OnSliderMoved(value); });
 }
 
 void GearLever::OnDisable() {
@@ -187,9 +200,80 @@ void GearLever::OnDisable() {
     _listener = -1;
 }
 
-// Also catches values set without notice.
+void GearLever::OnSliderMoved(float value) {
+    // Into the nearest notch, so the knob never rests between two gears.
+    if (Slider* s = slider.Get()) {
+        const float notch = std::round(value * 2) * 0.5f;
+        if (notch != value)
+            s->SetValueWithoutNotify(notch);
+    }
+    GearChange();
+}
+
+// Also catches values set without notice, and a lever moved while there was no vehicle.
 void GearLever::Update() {
-    ShowGear();
+    if (SliderGear() != _direction)
+        GearChange();
+}
+
+void GearLever::LightLabels(bool drive) {
+    if (Graphic* label = driveLabel.Get())
+        label->color = drive ? kLitColor : kUnlitColor;
+    if (Graphic* label = reverseLabel.Get())
+        label->color = drive ? kUnlitColor : kLitColor;
+}
+
+void GearLever::GearChange() {
+    VehicleController* vehicle = _vehicles != nullptr ? _vehicles->ActivePlayerVehicle() : nullptr;
+    if (vehicle == nullptr)
+        return;
+    const int gear = SliderGear();
+    if (gear == _direction)
+        return;
+    _direction = gear;
+    vehicle->SetSemiAutomatic(true);
+    if (gear == kReverse) {
+        vehicle->SelectGear(GearSelection::Reverse);
+        LightLabels(false);
+    } else if (gear == kNeutral) {
+        vehicle->SelectGear(GearSelection::Neutral);
+    } else {
+        vehicle->SelectGear(GearSelection::Drive);
+        LightLabels(true);
+    }
+    onGearChanged.Invoke(gear);
+}
+
+void GearLever::HardGearChange() {
+    if (Slider* s = slider.Get())
+        s->SetValue(s->Value() == 0 ? 1.0f : 0.0f);
+    GearChange();
+}
+
+void GearLever::ResetToDrive() {
+    if (Slider* s = slider.Get())
+        s->SetValue(0);
+    _direction = kDrive;
+    // Only a vehicle that is there can be shifted.
+    if (VehicleController* vehicle =
+            _vehicles != nullptr ? _vehicles->ActivePlayerVehicle() : nullptr) {
+        vehicle->ShiftGear(Drivetrain::kFirstGear);
+        vehicle->SetNeutral(false);
+    }
+    LightLabels(true);
+}
+
+void GearLever::OnPointerDown(const PointerEventData&) {
+    _directionAtPress = _direction;
+}
+
+// A tap, not the end of a drag: the finger stayed put and the lever kept its gear.
+void GearLever::OnPointerClick(const PointerEventData& event) {
+    if (glm::length(event.position - event.pressPosition) > tapDistance ||
+        _direction != _directionAtPress) {
+        return;
+    }
+    HardGearChange();
 }
 
 }  // namespace engine

@@ -70,7 +70,7 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::SetFromPointer(glm::vec2 screenPoint) {
+bool Slider::PointerPosition(glm::vec2 screenPoint, float* t) const {
     // The track is the area the handle (or fill) moves in: its parent, else the slider.
     RectTransform* track = nullptr;
     if (RectTransform* handle = handleRect.Get())
@@ -81,24 +81,35 @@ void Slider::SetFromPointer(glm::vec2 screenPoint) {
     if (track == nullptr)
         track = RectOf(*gameObject);
     if (track == nullptr)
-        return;
+        return false;
     UiRect area = track->Rect();
     glm::vec2 local = track->ScreenToLocal(screenPoint);
     bool vertical =
         direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
     float length = vertical ? area.height : area.width;
     if (length <= 0)
-        return;
-    float t = vertical ? (local.y - area.y) / length : (local.x - area.x) / length;
+        return false;
+    *t = vertical ? (local.y - area.y) / length : (local.x - area.x) / length;
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
-        t = 1 - t;
-    SetNormalizedValue(t);
+        *t = 1 - *t;
+    return true;
+}
+
+void Slider::SetFromPointer(glm::vec2 screenPoint) {
+    if (float t = 0; PointerPosition(screenPoint, &t))
+        SetNormalizedValue(t - _grabOffset);
 }
 
 void Slider::OnPointerDown(const PointerEventData& event) {
     Selectable::OnPointerDown(event);
-    if (IsInteractable())
+    if (!IsInteractable())
+        return;
+    _grabOffset = 0;
+    if (moveOnPress) {
         SetFromPointer(event.position);
+    } else if (float t = 0; PointerPosition(event.position, &t)) {
+        _grabOffset = t - NormalizedValue();
+    }
 }
 
 void Slider::OnInitializePotentialDrag(PointerEventData& event) {

@@ -1,5 +1,7 @@
 // Slider: a value between minValue and maxValue (0..1 by default), always clamped, shown
-// by a fill rectangle and a handle and set by pressing or dragging along it.
+// by a fill rectangle and a handle and set by pressing or dragging along it. With
+// moveOnPress off a press leaves the value where it is and a drag moves it by the finger's
+// travel, as a knob taken hold of (a lever that a tap does something else to).
 #pragma once
 
 #include "engine/core/event.h"
@@ -28,6 +30,7 @@ class Slider final : public Selectable,
     float maxValue = 1;
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
+    bool moveOnPress = true;
     Ref<RectTransform> fillRect;    // stretched from the start to the value
     Ref<RectTransform> handleRect;  // placed at the value
     Event<float> onValueChanged;
@@ -49,6 +52,7 @@ class Slider final : public Selectable,
             .Field("maxValue", &Slider::maxValue)
             .Field("wholeNumbers", &Slider::wholeNumbers)
             .Field("direction", &Slider::direction)
+            .Field("moveOnPress", &Slider::moveOnPress)
             .Field("value", &Slider::_value)
             .Field("fillRect", &Slider::fillRect)
             .Field("handleRect", &Slider::handleRect)
@@ -59,9 +63,13 @@ class Slider final : public Selectable,
   private:
     float Clamp(float value) const;
     void UpdateVisuals();
+    // Where SCREENPOINT lies along the track, 0 at the start and 1 at the end (false when
+    // there is no track to measure along).
+    bool PointerPosition(glm::vec2 screenPoint, float* t) const;
     void SetFromPointer(glm::vec2 screenPoint);
 
     float _value = 0;
+    float _grabOffset = 0;  // pointer position less the value's, from the press
 };
 
 }  // namespace engine

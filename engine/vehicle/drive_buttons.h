@@ -1,5 +1,5 @@
 // The on-screen driving controls as the vehicle code sees them. A DriveControl is one
-// control (a pedal, a button, the steering wheel, the gear lever) whose value the
+// control (a pedal, a button, the steering wheel) whose value the
 // on-screen widget on its object writes every frame (engine/ui/driving_controls.h);
 // DriveButtons is the set of them that feeds the player's vehicle, with a gas control
 // that can be swapped (the pedal or another control, by control scheme). While it is
@@ -18,7 +18,6 @@ namespace engine {
 class DriveControl : public Behaviour {
   public:
     // Buttons and pedals: 0 (up) to 1 (fully down). Steering wheel: -1 (left) to 1 (right).
-    // Gear lever: a GearSelection (-1 reverse, 0 neutral, 1 drive).
     float value = 0;
     bool IsPressed() const { return value > 0.5f; }
 
@@ -33,7 +32,6 @@ class DriveButtons : public Behaviour {
     Ref<DriveControl> rightButton;
     Ref<DriveControl> handbrakeButton;
     Ref<DriveControl> steeringWheel;
-    Ref<DriveControl> gearLever;
     float buttonSteerSpeed = 3;  // how fast held steering buttons turn the steering, per second
 
     void SetGasButton(DriveControl* control) { gasButton = control; }
@@ -56,7 +54,6 @@ class DriveButtons : public Behaviour {
             .Field("rightButton", &DriveButtons::rightButton)
             .Field("handbrakeButton", &DriveButtons::handbrakeButton)
             .Field("steeringWheel", &DriveButtons::steeringWheel)
-            .Field("gearLever", &DriveButtons::gearLever)
             .Field("buttonSteerSpeed", &DriveButtons::buttonSteerSpeed)
             .Method("SwitchInputMode", &DriveButtons::SwitchInputMode);
     }

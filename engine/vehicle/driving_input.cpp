@@ -1,6 +1,5 @@
 // Combining keys and on-screen controls: each pedal takes whichever pushes harder; keys
-// steer when held, the on-screen controls otherwise. The lever is taken up only when it
-// moves, so a lever left at drive never takes the automatic gearbox's reverse away.
+// steer when held, the on-screen controls otherwise.
 #include "engine/vehicle/driving_input.h"
 
 #include <algorithm>
@@ -34,21 +33,7 @@ DriveButtons* DrivingInput::Buttons() const {
     return _buttons.Get();
 }
 
-void DrivingInput::ReadLever(const DriveButtons& buttons, bool hasVehicle) {
-    const DriveControl* lever = buttons.gearLever.Get();
-    if (lever == nullptr || !lever->IsActiveAndEnabled() || !std::isfinite(lever->value) ||
-        !hasVehicle) {
-        return;
-    }
-    const float notch = std::clamp(std::round(lever->value), -1.0f, 1.0f);
-    const auto selected = static_cast<GearSelection>(static_cast<int>(notch));
-    if (selected != _gear) {
-        _gear = selected;
-        _gearChanged = true;
-    }
-}
-
-void DrivingInput::Update(const Input& keys, float dt, bool hasVehicle) {
+void DrivingInput::Update(const Input& keys, float dt) {
     DriveInput in;
     const bool up = keys.GetKey(Key::Up) || keys.GetKey(Key::W);
     const bool down = keys.GetKey(Key::Down) || keys.GetKey(Key::S);
@@ -58,7 +43,6 @@ void DrivingInput::Update(const Input& keys, float dt, bool hasVehicle) {
     in.brake = down ? 1.0f : 0.0f;
     in.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     in.handbrake = keys.GetKey(Key::Space);
-    _gearChanged = false;
 
     if (DriveButtons* buttons = _buttons.Get();
         buttons != nullptr && buttons->IsActiveAndEnabled()) {
@@ -76,7 +60,6 @@ void DrivingInput::Update(const Input& keys, float dt, bool hasVehicle) {
         }
         if (in.steer == 0)
             in.steer = buttons->_steer;
-        ReadLever(*buttons, hasVehicle);
     }
     _current = in;
 }

@@ -1,8 +1,8 @@
 // The player's driving input for one frame: throttle, brake, steering and handbrake, from
 // the keyboard (arrows or WASD, space for the handbrake) and the on-screen controls
-// (DriveButtons) in the chosen mobile input mode, plus the gear the on-screen lever asks
-// for. Only the active player vehicle reads it. The two enums here are shared with the
-// on-screen widgets (engine/ui/driving_controls.h), which write the values read here.
+// (DriveButtons) in the chosen mobile input mode. Only the active player vehicle reads it.
+// The gear lever shifts the active vehicle itself (engine/ui/driving_controls.h); the two
+// enums here are shared with the on-screen widgets.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct EnumNames<MobileInputMode> {
         {MobileInputMode::SteeringWheel, "SteeringWheel"}};
 };
 
-// The gear lever's positions; a lever control's value is one of these (-1, 0, 1).
+// The gear lever's positions.
 enum class GearSelection : int8_t { Reverse = -1, Neutral = 0, Drive = 1 };
 
 template <>
@@ -48,24 +48,14 @@ class DrivingInput {
     void SetButtons(DriveButtons* buttons);
     DriveButtons* Buttons() const;
 
-    // Reads the controls once per frame. HASVEHICLE: whether there is a vehicle to shift;
-    // without one a lever move waits until there is.
-    void Update(const Input& keys, float dt, bool hasVehicle);
+    // Reads the controls once per frame.
+    void Update(const Input& keys, float dt);
     const DriveInput& Current() const { return _current; }
 
-    // The lever's position as last taken up (Drive until the lever is first moved).
-    GearSelection Gear() const { return _gear; }
-    // True on the frame the lever was moved to a new position.
-    bool GearChanged() const { return _gearChanged; }
-
   private:
-    void ReadLever(const DriveButtons& buttons, bool hasVehicle);
-
     Ref<DriveButtons> _buttons;
     MobileInputMode _mode = MobileInputMode::TouchScreenButtons;
     DriveInput _current;
-    GearSelection _gear = GearSelection::Drive;
-    bool _gearChanged = false;
 };
 
 }  // namespace engine

@@ -82,10 +82,7 @@ void VehicleManager::Unregister(WheelCollider& wheel) {
 }
 
 void VehicleManager::OnFrameStart() {
-    VehicleController* player = _active.Get();
-    _input.Update(GetEngine().input, GetEngine().time.unscaledDeltaTime, player != nullptr);
-    if (player != nullptr && _input.GearChanged())
-        player->SelectGear(_input.Gear());
+    _input.Update(GetEngine().input, GetEngine().time.unscaledDeltaTime);
 }
 
 void VehicleManager::OnPreStep(float dt) {

@@ -1,9 +1,8 @@
 // VehicleManager: the vehicle controller's side of a run. It holds the active player
 // vehicle (the only one that takes player input), the player's driving input and the
 // mobile input mode, and the wheel sets of the bodies that have wheels. At the start of
-// every frame it reads the player's input (and puts the active vehicle in the gear the
-// on-screen lever was moved to); before every physics step it lets each vehicle controller
-// work out its wheel torques and hands every wheel's torques to the simulation.
+// every frame it reads the player's input; before every physics step it lets each vehicle
+// controller work out its wheel torques and hands every wheel's torques to the simulation.
 #pragma once
 
 #include <memory>

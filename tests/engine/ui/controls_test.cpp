@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/screen_marker.h"
@@ -73,6 +75,9 @@ class DrivingWidgets : public uitest::UiTest {
     engine::PedalButton *gas = nullptr, *brake = nullptr, *left = nullptr, *right = nullptr;
     engine::SteeringWheel* wheel = nullptr;
     engine::Slider* lever = nullptr;
+    engine::GearLever* gearLever = nullptr;
+    engine::Text *driveLabel = nullptr, *reverseLabel = nullptr;
+    std::vector<int> gearChanges;  // what the lever raised, in order
 
     static constexpr glm::vec2 kGas{940, 200}, kBrake{740, 200}, kLeft{140, 200}, kRight{340, 200};
     static constexpr glm::vec2 kWheel{240, 400}, kLever{1000, 700};
@@ -95,25 +100,32 @@ class DrivingWidgets : public uitest::UiTest {
         engine::Image* wheelImage = MakeImage("Wheel", kWheel - kCenter, {360, 360});
         wheel = wheelImage->gameObject->AddComponent<engine::SteeringWheel>();
         wheel->maximumSteeringAngle = 180;
+        // Drive at the top of the lever (value 0), reverse at the bottom (value 1).
         engine::Image* leverImage = MakeImage("Lever", kLever - kCenter, {80, 400});
         lever = leverImage->gameObject->AddComponent<engine::Slider>();
-        lever->direction = engine::SliderDirection::BottomToTop;
-        auto* gearLever = leverImage->gameObject->AddComponent<engine::GearLever>();
-        lever->SetValue(2);
+        lever->direction = engine::SliderDirection::TopToBottom;
+        driveLabel = MakeRect("D", {-60, 180}, {40, 40}, leverImage->gameObject)
+                         ->AddComponent<engine::Text>();
+        reverseLabel = MakeRect("R", {-60, -180}, {40, 40}, leverImage->gameObject)
+                           ->AddComponent<engine::Text>();
+        leverImage->gameObject->SetActive(false);
+        gearLever = leverImage->gameObject->AddComponent<engine::GearLever>();
+        gearLever->driveLabel = driveLabel;
+        gearLever->reverseLabel = reverseLabel;
+        leverImage->gameObject->SetActive(true);
+        gearLever->onGearChanged.AddListener([this](int gear) { gearChanges.push_back(gear); });
         buttons = root->AddComponent<engine::DriveButtons>();
         buttons->SetGasButton(ControlOf(gas));
         buttons->brakeButton = ControlOf(brake);
         buttons->leftButton = ControlOf(left);
         buttons->rightButton = ControlOf(right);
         buttons->steeringWheel = ControlOf(wheel);
-        buttons->gearLever = ControlOf(gearLever);
     }
 };
 
 TEST_F(DrivingWidgets, EachWidgetComesWithTheControlItWrites) {
-    for (engine::Component* widget : std::initializer_list<engine::Component*>{
-             gas, brake, left, right, wheel,
-             lever->gameObject->GetComponent<engine::GearLever>()}) {
+    for (engine::Component* widget :
+         std::initializer_list<engine::Component*>{gas, brake, left, right, wheel}) {
         ASSERT_NE(ControlOf(widget), nullptr) << widget->gameObject->Path();
     }
     EXPECT_EQ(manager.PlayerInput().Buttons(), buttons) << "the enabled set feeds the player";
@@ -219,34 +231,127 @@ TEST_F(DrivingWidgets, TheGasControlCanBeSwapped) {
     EXPECT_FLOAT_EQ(Input().throttle, 1.0f);
 }
 
+TEST_F(DrivingWidgets, PedalsTellWhenAPressBeginsAndEnds) {
+    std::vector<std::string> events;
+    gas->onPress.AddListener([&] { events.push_back("press"); });
+    gas->onRelease.AddListener([&] { events.push_back("release"); });
+    engine.input.QueuePointerDown(0, kGas);
+    engine.Step(10);
+    EXPECT_EQ(events, (std::vector<std::string>{"press"})) << "once, not every frame held";
+    engine.input.QueuePointerUp(0, kGas);
+    engine.Step(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"press", "release"}));
+    // Switched off while held: released.
+    engine.input.QueuePointerDown(0, kGas);
+    engine.Step(2);
+    gas->gameObject->SetActive(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "press", "release"}));
+}
+
+// The lever: 0 (top) is drive, up to a half neutral, above it reverse; it rests in notches.
 TEST_F(DrivingWidgets, TheLeverPutsThePlayersVehicleInGear) {
     auto* vehicle = Make("Vehicle")->AddComponent<engine::VehicleController>();
     manager.SetActivePlayerVehicle(vehicle);
     engine.Step(2);
     EXPECT_FALSE(vehicle->semiAutomaticGear) << "a lever left at drive leaves the gearbox be";
 
+    const glm::vec4 green{0, 1, 0, 1}, white{1, 1, 1, 1};
     struct Case {
-        glm::vec2 from, to;  // a drag on the lever
-        engine::GearSelection gear;
+        float travel;  // of the finger down the lever, pixels (the track is 400)
+        float notch;   // where the knob comes to rest
+        int gear;
         int vehicleGear;
         bool neutral;
+        glm::vec4 drive, reverse;  // label colours
     };
     const Case cases[] = {
-        {kLever + glm::vec2(0, 150), kLever - glm::vec2(0, 300), engine::GearSelection::Reverse,
-         engine::Drivetrain::kReverseGear, false},  // pulled down past the end
-        {kLever - glm::vec2(0, 150), kLever + glm::vec2(0, 10), engine::GearSelection::Neutral,
-         engine::Drivetrain::kReverseGear, true},  // neutral keeps the gear it is in
-        {kLever, kLever + glm::vec2(0, 300), engine::GearSelection::Drive,
-         engine::Drivetrain::kFirstGear, false},
+        {300, 1, engine::GearLever::kReverse, engine::Drivetrain::kReverseGear, false, white,
+         green},
+        {-120, 0.5f, engine::GearLever::kNeutral, engine::Drivetrain::kReverseGear, true, white,
+         green},  // neutral keeps the gear it is in and the labels as they were
+        {-300, 0, engine::GearLever::kDrive, engine::Drivetrain::kFirstGear, false, green, white},
+        {80, 0, engine::GearLever::kDrive, engine::Drivetrain::kFirstGear, false, green,
+         white},  // short of the halfway mark: back into drive, no change
     };
     for (const Case& c : cases) {
-        Drag(c.from, c.to);
+        Drag(kLever, kLever - glm::vec2(0, c.travel));
         engine.Step(2);
-        EXPECT_EQ(manager.PlayerInput().Gear(), c.gear);
-        EXPECT_EQ(vehicle->Gear(), c.vehicleGear);
-        EXPECT_EQ(vehicle->IsNeutral(), c.neutral);
+        EXPECT_FLOAT_EQ(lever->Value(), c.notch) << c.travel;
+        EXPECT_EQ(gearLever->Direction(), c.gear) << c.travel;
+        EXPECT_EQ(vehicle->Gear(), c.vehicleGear) << c.travel;
+        EXPECT_EQ(vehicle->IsNeutral(), c.neutral) << c.travel;
         EXPECT_TRUE(vehicle->semiAutomaticGear);
+        EXPECT_EQ(driveLabel->color, c.drive) << c.travel;
+        EXPECT_EQ(reverseLabel->color, c.reverse) << c.travel;
     }
+    // The first pull passes through neutral on its way down, as a real lever does.
+    EXPECT_EQ(gearChanges, (std::vector<int>{1, 2, 1, 0})) << "one event per applied change";
+}
+
+TEST_F(DrivingWidgets, ATapOnTheLeverSwapsDriveAndReverse) {
+    auto* vehicle = Make("Vehicle")->AddComponent<engine::VehicleController>();
+    manager.SetActivePlayerVehicle(vehicle);
+    engine.Step(1);
+    // Tapped at its drive end: the knob is not pulled there first, the tap swaps.
+    Tap(kLever + glm::vec2(0, 190));
+    engine.Step(1);
+    EXPECT_FLOAT_EQ(lever->Value(), 1.0f);
+    EXPECT_EQ(vehicle->Gear(), engine::Drivetrain::kReverseGear);
+    Tap(kLever - glm::vec2(0, 190));
+    engine.Step(1);
+    EXPECT_FLOAT_EQ(lever->Value(), 0.0f);
+    EXPECT_EQ(vehicle->Gear(), engine::Drivetrain::kFirstGear);
+    // From neutral a tap goes to drive.
+    lever->SetValue(0.5f);
+    Tap(kLever);
+    engine.Step(1);
+    EXPECT_EQ(gearLever->Direction(), engine::GearLever::kDrive);
+    EXPECT_EQ(gearChanges, (std::vector<int>{2, 0, 1, 0}));
+    // The end of a drag into another gear is not a tap as well.
+    Drag(kLever, kLever - glm::vec2(0, 300));
+    engine.Step(1);
+    EXPECT_EQ(gearLever->Direction(), engine::GearLever::kReverse);
+}
+
+TEST_F(DrivingWidgets, WithNoPlayerVehicleTheLeverShiftsNothingUntilOneComes) {
+    Drag(kLever, kLever - glm::vec2(0, 300));
+    engine.Step(2);
+    EXPECT_FLOAT_EQ(lever->Value(), 1.0f) << "the knob is where the finger left it";
+    EXPECT_EQ(gearLever->Direction(), engine::GearLever::kDrive);
+    EXPECT_TRUE(gearChanges.empty());
+    EXPECT_EQ(reverseLabel->color, glm::vec4(1, 1, 1, 1));
+
+    auto* vehicle = Make("Vehicle")->AddComponent<engine::VehicleController>();
+    manager.SetActivePlayerVehicle(vehicle);
+    engine.Step(1);
+    EXPECT_EQ(vehicle->Gear(), engine::Drivetrain::kReverseGear) << "the lever is in force";
+    EXPECT_EQ(gearChanges, (std::vector<int>{2}));
+}
+
+TEST_F(DrivingWidgets, ResetToDriveShiftsOnlyAVehicleThatIsThere) {
+    // No vehicle: the lever and its labels go back to drive, nothing is shifted.
+    lever->SetValue(1);
+    gearLever->ResetToDrive();
+    EXPECT_FLOAT_EQ(lever->Value(), 0.0f);
+    EXPECT_EQ(gearLever->Direction(), engine::GearLever::kDrive);
+    EXPECT_EQ(driveLabel->color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(reverseLabel->color, glm::vec4(1, 1, 1, 1));
+
+    auto* vehicle = Make("Vehicle")->AddComponent<engine::VehicleController>();
+    manager.SetActivePlayerVehicle(vehicle);
+    Drag(kLever, kLever - glm::vec2(0, 120));  // neutral
+    engine.Step(1);
+    ASSERT_TRUE(vehicle->IsNeutral());
+    gearLever->ResetToDrive();
+    EXPECT_FLOAT_EQ(lever->Value(), 0.0f);
+    EXPECT_EQ(vehicle->Gear(), engine::Drivetrain::kFirstGear);
+    EXPECT_FALSE(vehicle->IsNeutral());
+    engine.Step(1);
+    EXPECT_EQ(gearChanges, (std::vector<int>{1, 0}));
+    // From drive, the next pull to reverse is a change again.
+    Drag(kLever, kLever - glm::vec2(0, 300));
+    engine.Step(1);
+    EXPECT_EQ(vehicle->Gear(), engine::Drivetrain::kReverseGear);
 }
 
 class ProjectedTest : public uitest::UiTest {

@@ -73,6 +73,25 @@ TEST_F(SliderTest, ValuesFromCodeClampToTheRange) {
     }
 }
 
+TEST_F(SliderTest, WithoutMoveOnPressAPressKeepsTheValueAndADragMovesItByTheTravel) {
+    slider->moveOnPress = false;
+    slider->SetValue(0.25f);
+    changes.clear();
+    // Pressed far from the handle (at 0.75 of the track): nothing moves ...
+    Drag(kCenter + glm::vec2(150, 0), kCenter + glm::vec2(150, 0), 1, 0, false);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.25f);
+    EXPECT_TRUE(changes.empty());
+    // ... and 60 px of travel (a tenth of the track) moves the value by a tenth.
+    engine.input.QueuePointerMove(0, kCenter + glm::vec2(210, 0));
+    engine.Step(1);
+    EXPECT_NEAR(slider->Value(), 0.35f, 1e-3f);
+    engine.input.QueuePointerMove(0, kCenter + glm::vec2(900, 0));
+    engine.Step(1);
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f) << "still clamped";
+    engine.input.QueuePointerUp(0, kCenter + glm::vec2(900, 0));
+    engine.Step(1);
+}
+
 TEST_F(SliderTest, NotInteractableIgnoresDrags) {
     slider->interactable = false;
     Drag(kCenter, kCenter + glm::vec2(200, 0));
