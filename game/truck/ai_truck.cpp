@@ -2,6 +2,8 @@
 #include "game/truck/ai_truck.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/core/type_of.h"
 #include "game/data/game_data_manager.h"
 
@@ -10,6 +12,12 @@ namespace game {
 void AITruck::OnEnable() {
     vehicleController = GetComponent<engine::VehicleController>();
     aiDriver = GetComponent<engine::WaypointDriver>();
+    if ((!vehicleController || !aiDriver) && !_toldMissing) {
+        _toldMissing = true;
+        Debug::LogError(engine::Format(
+            "AITruck on '{0}' has no {1} on its object, so it cannot drive; add one beside it",
+            gameObject->Path(), !vehicleController ? "VehicleController" : "WaypointDriver"));
+    }
     // The first race is one the player can win; later ones vary the opponent a little.
     _topSpeed = GameDataManager::CurrentPvPMissionNo() == 0
                     ? kFirstRaceSpeed

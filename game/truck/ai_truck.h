@@ -45,6 +45,7 @@ class AITruck : public engine::Behaviour {
 
     engine::RoutineHandle _cor;
     float _topSpeed = 0;
+    bool _toldMissing = false;  // a missing controller or driver is said once
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/data/scene_builder.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/prefs/player_prefs.h"
@@ -150,12 +151,19 @@ TEST_F(ComputerTruck, LapsTheCourseAtItsTopSpeedOnceReleased) {
     EXPECT_LT(glm::length(truckObject->transform->Position() - at), 0.01f);
 }
 
-TEST_F(ComputerTruck, StopCarWithoutABodyDoesNothing) {
+TEST_F(ComputerTruck, AnIncompleteTruckSaysSoOnceAndStopCarWithoutABodyDoesNothing) {
+    engine::LogCapture log;
     engine::GameObject* bare = engine.CreateGameObject("Bare", scene);
     bare->SetActive(false);
     auto* controller = bare->AddComponent<engine::VehicleController>();
     auto* truck = bare->AddComponent<AITruck>();
     bare->SetActive(true);
+    truck->SetEnabled(false);
+    truck->SetEnabled(true);
+    engine.RunSeconds(1);
+    EXPECT_EQ(log.Count("AITruck on 'Bare' has no WaypointDriver on its object"), 1);
+    EXPECT_TRUE(controller->IsEngineRunning()) << "the engine still starts";
+
     ASSERT_EQ(truck->rb.Get(), nullptr);
     truck->StopCar(true);
     EXPECT_TRUE(controller->IsEnabled()) << "nothing is switched off without a body";
