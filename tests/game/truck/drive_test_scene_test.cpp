@@ -38,6 +38,11 @@ class DriveTestScene : public ::testing::Test {
         engine.scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
             refused = reason;
         };
+        LoadScene();
+    }
+
+    // Loads drive_test afresh, in place of what is loaded.
+    void LoadScene() {
         ASSERT_TRUE(engine.scenes.LoadScene("drive_test"));
         engine.Step();  // the load happens at the start of a frame
         ASSERT_EQ(refused, "");
@@ -91,6 +96,31 @@ TEST_F(DriveTestScene, ComputerTruckLapsTheGrassOutsideTheCourse) {
         player.RunUntil([&] { return driver->Laps() >= 1; }, 60, "the computer truck's first lap"));
     EXPECT_GT(ai->transform->Position().x, 8.0f);  // never over the course's wall
     EXPECT_GT(ai->transform->Up().y, 0.95f);
+}
+
+// The boat breaks by key Z, as on a desktop, or by the on-screen button, as on a phone.
+TEST_F(DriveTestScene, KeyZOrTheBreakButtonBreaksTheBoat) {
+    for (bool byKey : {true, false}) {
+        LoadScene();  // a fresh scene each time
+        engine::GameObject* intact = engine.Find("BreakableBoat/Intact");
+        engine::GameObject* cabin = engine.Find("BreakableBoat/Broken/Cabin");
+        ASSERT_NE(intact, nullptr);
+        ASSERT_EQ(cabin, nullptr);  // the broken boat waits switched off
+        if (byKey) {
+            engine.input.QueueKey(engine::Key::Z, true);
+            engine.Step();
+            engine.input.QueueKey(engine::Key::Z, false);
+        } else {
+            ASSERT_TRUE(player.Tap("TestCanvas/BreakButton"));
+        }
+        cabin = engine.Find("Broken/Cabin");  // set loose in the world
+        ASSERT_NE(cabin, nullptr) << (byKey ? "key Z" : "button");
+        const glm::vec3 before = cabin->transform->Position();
+        engine.RunSeconds(0.3f);
+        EXPECT_FALSE(intact->ActiveSelf());
+        EXPECT_GT(cabin->transform->Position().y, before.y + 0.3f);
+        EXPECT_LT(cabin->transform->Position().x, before.x - 0.3f);  // to the world's left
+    }
 }
 
 TEST_F(DriveTestScene, PlaysWithoutErrors) {
