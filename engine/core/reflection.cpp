@@ -226,6 +226,8 @@ void LoadFields(const TypeInfo& type, void* self, const Json& j, LoadContext& c,
         }
         field->load(self, it.value(), c);
     }
+    if (type.isComponent && c.component != nullptr && !type.linkChecks.empty())
+        c.LinkChecks().push_back({c.file, c.objectPath, c.component});
     FieldProblems problems;
     CheckFields(type, self, problems);
     if (c.names != nullptr)

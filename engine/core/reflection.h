@@ -92,6 +92,14 @@ class LoadContext {
     };
     std::vector<PendingFixup>& Fixups() { return _fixups; }
 
+    // A component whose type checks its references (Reflector::CheckLinks): loaded here,
+    // checked by the loader once every reference of the file is resolved.
+    struct PendingLinkCheck {
+        std::string file, objectPath;
+        const Component* component = nullptr;
+    };
+    std::vector<PendingLinkCheck>& LinkChecks() { return _linkChecks; }
+
     // Loading a list replaces it whole (an instance overriding its prefab's list with one
     // of another length): the references still pending from an earlier load of the same
     // list write into elements that are gone, so they are dropped first. Codecs of lists
@@ -117,6 +125,7 @@ class LoadContext {
   private:
     std::vector<std::string> _errors;
     std::vector<PendingFixup> _fixups;
+    std::vector<PendingLinkCheck> _linkChecks;
     const void* _list = nullptr;                       // outermost list loading now
     std::unordered_set<const void*> _listsWithFixups;  // lists some pending fixup belongs to
 };
@@ -198,8 +207,9 @@ struct TypeInfo {
     std::string name;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
-    std::vector<FieldCheck> checks;     // run on loaded values; see Reflector::Check
-    std::vector<NameCheck> nameChecks;  // run by --check-data; see Reflector::CheckNames
+    std::vector<FieldCheck> checks;      // run on loaded values; see Reflector::Check
+    std::vector<FieldCheck> linkChecks;  // run once references resolve; Reflector::CheckLinks
+    std::vector<NameCheck> nameChecks;   // run by --check-data; see Reflector::CheckNames
     bool isComponent = false;
     bool isAbstract = false;
     uint32_t callbacks = 0;
@@ -545,6 +555,16 @@ class Reflector {
         return *this;
     }
 
+    // A check of reference fields (a list entry that names nothing, a camera that must be
+    // set). References resolve only after the whole file is built, so the loader runs it
+    // then, on each component whose fields the file loaded; it also runs for subclasses.
+    Reflector& CheckLinks(void (*check)(const T& self, FieldProblems& problems)) {
+        _info.linkChecks.push_back([check](const void* self, FieldProblems& problems) {
+            check(*static_cast<const T*>(self), problems);
+        });
+        return *this;
+    }
+
     // A check of fields that name assets (a sprite, a font, a sound). Loading never runs
     // it: names resolve against what the run has, so only --check-data asks, through NAMES.
     // It also runs for the type's subclasses.
@@ -585,6 +605,11 @@ class Reflector {
         }
         for (const FieldCheck& check : base.checks) {
             _info.checks.push_back([check](const void* self, FieldProblems& problems) {
+                check(static_cast<const Base*>(static_cast<const T*>(self)), problems);
+            });
+        }
+        for (const FieldCheck& check : base.linkChecks) {
+            _info.linkChecks.push_back([check](const void* self, FieldProblems& problems) {
                 check(static_cast<const Base*>(static_cast<const T*>(self)), problems);
             });
         }

@@ -181,6 +181,7 @@ bool SceneBuilder::Finish() {
     if (!_scene)
         return false;
     ResolveFixups();
+    RunLinkChecks();
     RefuseReferencesToRemoved();
     return !_context.HasErrors();
 }
@@ -602,6 +603,9 @@ void SceneBuilder::RemoveObject(GameObject& object, const std::string& file,
     std::erase_if(_context.Fixups(), [&](const LoadContext::PendingFixup& fixup) {
         return components.count(fixup.component) > 0;
     });
+    std::erase_if(_context.LinkChecks(), [&](const LoadContext::PendingLinkCheck& check) {
+        return components.count(check.component) > 0;
+    });
     _engine.DestroyImmediate(object);
 }
 
@@ -612,6 +616,9 @@ void SceneBuilder::RemoveComponent(Component& component, const std::string& file
                           "', which the overrides remove (" + Quoted(key) + ": null)"};
     std::erase_if(_context.Fixups(), [&](const LoadContext::PendingFixup& fixup) {
         return fixup.component == &component;
+    });
+    std::erase_if(_context.LinkChecks(), [&](const LoadContext::PendingLinkCheck& check) {
+        return check.component == &component;
     });
     _engine.DestroyComponentImmediate(component);
 }
@@ -651,6 +658,22 @@ void SceneBuilder::RefuseReferencesToRemoved() {
     for (const auto& root : _scene->Roots())
         check(check, *root);
     _removed.clear();
+}
+
+void SceneBuilder::RunLinkChecks() {
+    std::set<const Component*> done;
+    for (const LoadContext::PendingLinkCheck& pending : _context.LinkChecks()) {
+        if (!done.insert(pending.component).second)
+            continue;  // loaded twice in this file (a prefab's value, then an override)
+        const TypeInfo& type = pending.component->Type();
+        FieldProblems problems;
+        for (const FieldCheck& check : type.linkChecks)
+            check(type.constSelfOf(pending.component), problems);
+        for (const FieldProblems::Problem& problem : problems.All())
+            _context.AddError(pending.file + ": object '" + pending.objectPath + "', " + type.name +
+                              "." + problem.field + ": " + problem.message);
+    }
+    _context.LinkChecks().clear();
 }
 
 bool SceneBuilder::ResolveFixups() {
@@ -730,6 +753,7 @@ std::unique_ptr<PrefabLibrary::Template> SceneBuilder::BuildTemplate(Engine& eng
             ? builder.BuildPrefabInstance(rootEntry, nullptr, "", prefab->path, 1, true)
             : builder.Build(rootEntry, nullptr, "", prefab->path, 1);
     builder.ResolveFixups();
+    builder.RunLinkChecks();
     builder.RefuseReferencesToRemoved();
     if (root == nullptr || builder._context.HasErrors())
         return finish();  // the builder takes the objects down with it

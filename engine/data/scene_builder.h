@@ -130,6 +130,8 @@ class SceneBuilder {
     void RegisterId(const std::string& scope, const std::string& id, GameObject* object,
                     const std::string& file);
     bool ResolveFixups();
+    // Runs the reference checks of the components this file loaded (after ResolveFixups).
+    void RunLinkChecks();
 
     Engine& _engine;
     std::string _name;

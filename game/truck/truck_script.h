@@ -60,13 +60,25 @@ class TruckScript : public Vehicle {
 
     int Side() const { return _side; }
 
+    bool IsOverloaded() const { return _overloaded; }
+
     static void Reflect(engine::Reflector<TruckScript>& r);
+    // Scene data checks: a rated load that is not above zero; side cameras 0 and 1 and
+    // every listed rope end must name an object.
+    static void Validate(const TruckScript& truck, engine::FieldProblems& problems);
+    static void ValidateLinks(const TruckScript& truck, engine::FieldProblems& problems);
 
   private:
     engine::Routine OverloadRoutine();
     void ParentCargoAgain();
+    // Said once each: the operation cannot work without side cameras or a cargo.
+    bool HasSideCameras();
+    bool HasCargo(const char* operation);
 
     int _side = 0;
+    bool _overloaded = false;
+    bool _reportedNoSideCamera = false;
+    bool _reportedNoCargo = false;
 };
 
 }  // namespace game

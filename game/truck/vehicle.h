@@ -58,6 +58,9 @@ class Vehicle : public engine::Behaviour {
     bool InputHeld() const { return _input; }
 
     static void Reflect(engine::Reflector<Vehicle>& r);
+    // Scene data checks: a negative damage impact; a smoke stage that names nothing.
+    static void Validate(const Vehicle& vehicle, engine::FieldProblems& problems);
+    static void ValidateLinks(const Vehicle& vehicle, engine::FieldProblems& problems);
 
   protected:
     void DisableDriveProjection();
