@@ -23,6 +23,8 @@
 #include "game/modes/on_boarding_controller.h"
 #include "game/presentation/lightning_setting.h"
 #include "game/presentation/particle_manager.h"
+#include "game/truck/camera_controller.h"
+#include "game/truck/camera_shake.h"  // camera_controller.h reads it inline
 
 namespace game {
 namespace {
@@ -241,7 +243,8 @@ void TruckScript::UpdateHealthBar() {
 }
 
 void TruckScript::Blast() {
-    // TODO(cams): CameraController::instance->ShakeTruckCamera(kBlastShake, kBlastShakeTime)
+    if (CameraController* cameras = CameraController::instance.Get())
+        cameras->ShakeTruckCamera(kBlastShake, kBlastShakeTime);
     if (ParticleManager* particles = ParticleManager::Instance.Get())
         particles->SpawnParticle("TruckBlast", transform->Position() + glm::vec3(0, kEffectLift, 0),
                                  kEffectLifetime);
@@ -254,7 +257,8 @@ void TruckScript::OverloadFail() {
         return;  // the wheels come off once
     _overloaded = true;
     UILevelFail::OverloadedFail = true;
-    // TODO(cams): CameraController::instance->ShakePickCamera(kOverloadShake, kOverloadShakeTime)
+    if (CameraController* cameras = CameraController::instance.Get())
+        cameras->ShakePickCamera(kOverloadShake, kOverloadShakeTime);
     if (ParticleManager* particles = ParticleManager::Instance.Get())
         particles->SpawnParticle("TruckOverloaded",
                                  transform->Position() + glm::vec3(0, kEffectLift, 0),

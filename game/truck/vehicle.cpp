@@ -19,6 +19,8 @@
 #include "game/modes/pvp_level_controller.h"
 #include "game/presentation/miral_haptic_feed_back.h"
 #include "game/presentation/particle_manager.h"
+#include "game/truck/camera_controller.h"
+#include "game/truck/camera_shake.h"  // camera_controller.h reads it inline
 
 namespace game {
 namespace {
@@ -160,9 +162,8 @@ void Vehicle::OnCollisionEnter(const engine::Collision& collision) {
 
 void Vehicle::CountHit(const engine::Collision& collision) {
     _canHit = false;
-    // TODO(cams): shake the truck camera once CameraController lands:
-    // if (CameraController* cameras = CameraController::instance.Get())
-    //     cameras->ShakeTruckCamera(kHitShake, kHitShakeTime);
+    if (CameraController* cameras = CameraController::instance.Get())
+        cameras->ShakeTruckCamera(kHitShake, kHitShakeTime);
     ShowRedLayer(true);
     if (ParticleManager* particles = ParticleManager::Instance.Get()) {
         const glm::vec3 at =
