@@ -14,10 +14,9 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
+#include "game/truck/camera_shake.h"
 
 namespace game {
-
-class CameraShake;
 
 class CameraController : public engine::Behaviour {
   public:
