@@ -61,6 +61,19 @@ void BezierCurve::Start() {
         if (Gameplay_UiManager* hud = Gameplay_UiManager::Instance.Get())
             wheelTransform = hud->driveUiSteeringWheel;
     }
+    if (engine::Transform* wheel = wheelTransform.Get()) {
+        for (engine::GameObject* holder : {wheel->gameObject, wheel->gameObject->Parent()}) {
+            auto* steering =
+                holder != nullptr ? holder->GetComponent<engine::SteeringWheel>() : nullptr;
+            const engine::Transform* picture = steering == nullptr     ? nullptr
+                                               : steering->wheel.Get() ? steering->wheel->transform
+                                                                       : steering->transform;
+            if (picture == wheel) {
+                _steeringWheel = steering;
+                break;
+            }
+        }
+    }
     midPoint = controlPoints[1];
     lastPoint = controlPoints[2];
     if (!controlPoints[0] || !midPoint || !lastPoint) {
@@ -115,8 +128,7 @@ void BezierCurve::FollowWheel() {
     engine::Transform* wheel = wheelTransform.Get();
     if (wheel == nullptr)
         return;  // no HUD wheel: the guide stays straight
-    const float a = ExtensionMethods::WrapAngle(wheel->LocalEulerAngles().z);
-    const float share = a / maxSteerAngle;
+    const float share = WheelAngle(*wheel) / maxSteerAngle;
     if (engine::Transform* end = lastPoint.Get()) {
         glm::vec3 local = end->LocalPosition();
         local.x = -maxThirdPointPosX * share;
@@ -125,6 +137,13 @@ void BezierCurve::FollowWheel() {
     glm::vec3 angles = transform->LocalEulerAngles();
     angles.y = -maxParentRotY * share;
     transform->SetLocalEulerAngles(angles);
+}
+
+float BezierCurve::WheelAngle(const engine::Transform& wheel) const {
+    // The picture turns by minus the wheel's clockwise angle (clockwise on screen).
+    if (const engine::SteeringWheel* steering = _steeringWheel.Get())
+        return -steering->Angle();
+    return ExtensionMethods::WrapAngle(wheel.LocalEulerAngles().z);
 }
 
 }  // namespace game

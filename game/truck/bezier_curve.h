@@ -4,6 +4,10 @@
 // degrees of wheel) the end point moves maxThirdPointPosX to the side and the guide turns
 // maxParentRotY degrees.
 //
+// The wheel's angle is its picture's rotation about the view axis, wrapped to half a turn
+// either way; an engine SteeringWheel is read by its own angle instead, which a wheel with
+// more than half a turn of lock needs (200 degrees would read as -160).
+//
 // The line is made from `linePrefab` on the first frame and shown and hidden with this
 // component. Nothing is allocated per frame.
 #pragma once
@@ -16,6 +20,8 @@
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/render/line_renderer.h"
+#include "engine/ui/driving_controls.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
 
@@ -50,6 +56,11 @@ class BezierCurve : public engine::Behaviour {
   private:
     void DrawCurve();
     void FollowWheel();
+    float WheelAngle(const engine::Transform& wheel) const;
+
+    // The engine's steering wheel whose picture is wheelTransform, if it is one: its own
+    // angle goes past half a turn, where the picture's rotation reads the other way round.
+    engine::Ref<engine::SteeringWheel> _steeringWheel;
 };
 
 }  // namespace game

@@ -5,7 +5,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/data/scene_builder.h"
 #include "engine/render/line_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/vehicle/vehicle_manager.h"
 #include "game/truck/bezier_curve.h"
 #include "support/allocation/allocation_counter.h"
 #include "support/engine_fixture.h"
@@ -151,6 +155,49 @@ TEST_F(SteeringGuide, ASteadyFrameAllocatesNothing) {
         engine.Step();
     }
     EXPECT_EQ(count.Count(), 0);
+}
+
+// The HUD's own wheel, turned by a finger past half a turn: its picture's rotation then
+// reads the other way round (-200 degrees is +160), and the guide must not flip.
+TEST_F(SteeringGuide, AWheelTurnedPastHalfATurnKeepsBendingTheSameWay) {
+    engine.input.screenSize = {1080, 1920};
+    GameObject* hud = Make("Hud");
+    hud->AddComponent<engine::RectTransform>();
+    hud->AddComponent<engine::Canvas>();
+    GameObject* controls =
+        engine::SceneBuilder::InstantiatePrefab(engine, "ui/driving_controls", hud->transform);
+    ASSERT_NE(controls, nullptr);
+    engine::VehicleManager::Of(engine).SetInputMode(engine::MobileInputMode::SteeringWheel);
+    engine::Transform* wheelPicture = controls->transform->Find("SteeringWheel");
+    ASSERT_NE(wheelPicture, nullptr);
+    auto* steering = wheelPicture->gameObject->GetComponent<engine::SteeringWheel>();
+    ASSERT_NE(steering, nullptr);
+    guide->SetActive(false);
+    guide->SetActive(true);
+    curve->wheelTransform = wheelPicture;
+    curve->maxSteerAngle = steering->maximumSteeringAngle;
+    engine.Step(2);
+
+    // Grab the wheel at its top and sweep clockwise round to full lock.
+    const glm::vec2 centre = engine::RectOf(*wheelPicture->gameObject)->ScreenRect().Center();
+    const float r = 120;
+    engine.input.QueuePointerDown(0, centre + glm::vec2(0, r));
+    engine.Step();
+    float sideSeen = 0;
+    for (int i = 1; i <= 30; ++i) {
+        const float rad = glm::radians(90.0f - 10.0f * i);
+        engine.input.QueuePointerMove(0, centre + r * glm::vec2(std::cos(rad), std::sin(rad)));
+        engine.Step();
+        const float x = end->transform->LocalPosition().x;
+        EXPECT_GE(x, sideSeen - 1e-3f) << "the end only moves further right as the wheel turns";
+        sideSeen = std::max(sideSeen, x);
+    }
+    ASSERT_GT(steering->Angle(), 180) << "past half a turn";
+    EXPECT_NEAR(end->transform->LocalPosition().x, 10 * steering->Angle() / curve->maxSteerAngle,
+                1e-3f);
+    EXPECT_GT(GuideYaw(), 9) << "turned right, towards the bend";
+    engine.input.QueuePointerUp(0, centre);
+    engine.Step();
 }
 
 }  // namespace
