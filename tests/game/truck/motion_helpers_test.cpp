@@ -17,6 +17,7 @@
 #include "game/truck/path_move_controller.h"
 #include "game/truck/ping_pong_movement.h"
 #include "game/truck/ui_look_at_camera.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -221,6 +222,23 @@ TEST_F(FacingTheCamera, ALabelFacesTheSameWayAsTheCamera) {
     engine.Step();
     EXPECT_GT(glm::dot(label->transform->Forward(), cameraObject->transform->Forward()), 0.9999f);
     EXPECT_NEAR(label->transform->Up().x, 0, 1e-4f) << "kept upright";
+}
+
+TEST_F(FacingTheCamera, ASteadyFrameOfTheMoversAllocatesNothing) {
+    GameObject* needle = Make("Needle");
+    Swing(needle, PingPongMovement::Type::rotation, PingPongMovement::Axis::z, 80, 3);
+    GameObject* bob = Make("Bob");
+    Swing(bob, PingPongMovement::Type::positon, PingPongMovement::Axis::y, 1, 2);
+    Make("Marker")->AddComponent<game::LockRotation>();
+    Make("Worker")->AddComponent<game::LookAtTowardsCamera>();
+    Make("Label")->AddComponent<game::UiLookAtCamera>();
+    engine.Step(10);
+    cqtest::CountAllocations count;
+    for (int frame = 0; frame < 60; ++frame) {
+        cameraObject->transform->SetPosition({10 - 0.2f * frame, 6, 0});
+        engine.Step();
+    }
+    EXPECT_EQ(count.Count(), 0);
 }
 
 TEST_F(FacingTheCamera, WithoutACameraNothingTurns) {
