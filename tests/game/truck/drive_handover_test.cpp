@@ -11,6 +11,7 @@
 #include "game/crane/pickable_model.h"
 #include "game/crane/pickable_object.h"
 #include "game/crane/rope.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/player.h"
 #include "tests/game/truck/truck_fixture.h"
 
@@ -146,6 +147,45 @@ TEST_F(DriveHandOver, TheCargoIsHeldByTheRopesThenParentedAgainAndTheMarkerShrin
     run->RunSeconds(0.4f);
     EXPECT_FALSE(Shown(truck->statementUI));
     EXPECT_NEAR(truck->statementUI->transform->LocalScale().x, 0.0f, 1e-4f);
+}
+
+TEST_F(DriveHandOver, TheTruckKnowsWhileAFingerIsDown) {
+    ASSERT_TRUE(Load());
+    HandOver();
+    EXPECT_FALSE(truck->InputHeld());
+    run->input.QueuePointerDown(0, {500, 900});
+    run->Step();
+    EXPECT_TRUE(truck->InputHeld());
+    run->Step(10);
+    EXPECT_TRUE(truck->InputHeld()) << "held, not only pressed";
+    run->input.QueuePointerUp(0, {500, 900});
+    run->Step();
+    EXPECT_FALSE(truck->InputHeld());
+}
+
+TEST_F(DriveHandOver, StoppingFreezesTheTruckAndStartingAgainFreesIt) {
+    ASSERT_TRUE(Load());
+    HandOver();
+    truck->StopCar(true);
+    EXPECT_EQ(truck->GetRigidBody()->constraints, engine::RigidbodyConstraints::FreezeAll);
+    truck->StopCar(false);
+    EXPECT_EQ(truck->GetRigidBody()->constraints, engine::RigidbodyConstraints::None);
+    // A vehicle without a body (a crane carrier set up without one) ignores it.
+    engine::GameObject* bare = run->CreateGameObject("Bare", *run->scenes.GetActiveScene());
+    auto* vehicle = bare->AddComponent<game::Vehicle>();
+    vehicle->StopCar(true);
+    EXPECT_EQ(vehicle->GetRigidBody(), nullptr);
+}
+
+TEST_F(DriveHandOver, ASteadyFrameOfDrivingAllocatesNothing) {
+    ASSERT_TRUE(Load());
+    HandOver();
+    run->input.QueueKey(engine::Key::Up, true);
+    run->RunSeconds(2);  // warm: the truck rolling, the ropes swinging, the pointer unused
+    cqtest::CountAllocations count;
+    run->RunSeconds(1);
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_GT(Controller().Speed(), 3.0f);
 }
 
 TEST_F(DriveHandOver, WithoutACargoTheDriveStartIsSaidOnceAndNothingHappens) {
