@@ -25,6 +25,15 @@ class DriveScene : public ::testing::Test {
         ASSERT_NE(object, nullptr);
         truck = object->GetComponent<engine::VehicleController>();
         ASSERT_NE(truck, nullptr);
+        HandOver(*truck);
+    }
+
+    // The scene leaves its truck to its Drive button (the game's hand-over); these tests
+    // drive the controller itself, so they give it the keys and start its engine.
+    static void HandOver(engine::VehicleController& vehicle) {
+        engine::VehicleManager::Of(vehicle.GetEngine()).SetActivePlayerVehicle(&vehicle);
+        vehicle.SetCanControl(true);
+        vehicle.StartEngine();
     }
 
     void Hold(engine::Key key, bool down = true) { engine.input.QueueKey(key, down); }

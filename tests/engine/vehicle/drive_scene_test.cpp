@@ -128,6 +128,7 @@ TEST_F(DriveTest, SameKeysGiveTheSamePoseAfterTenSeconds) {
         local.scenes.LoadScene("drive_test");
         local.Step();
         auto* t = local.Find("Truck3")->GetComponent<engine::VehicleController>();
+        cqtest::DriveScene::HandOver(*t);
         local.input.QueueKey(Key::Up, true);
         for (int frame = 0; frame < 600; ++frame) {
             if (frame == 120)

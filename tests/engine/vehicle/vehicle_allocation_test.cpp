@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "support/allocation/allocation_counter.h"
+#include "tests/engine/vehicle/drive_scene_fixture.h"
 #include "tests/engine/vehicle/test_truck.h"
 
 namespace engine::testing {
@@ -37,6 +38,8 @@ TEST(SceneAllocation, DrivingTheDriveTestSceneAllocatesNothingAfterWarmUp) {
     Engine engine;
     ASSERT_TRUE(engine.scenes.LoadScene("drive_test"));
     engine.Step();
+    VehicleController* truck = engine.Find("Truck3")->GetComponent<VehicleController>();
+    cqtest::DriveScene::HandOver(*truck);
     engine.input.QueueKey(Key::Up, true);
     engine.RunSeconds(3);
     long counted;

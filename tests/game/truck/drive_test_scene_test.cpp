@@ -1,19 +1,26 @@
 // The drive_test ground played headless through its own on-screen controls: it loads whole,
 // the Drive button hands the truck over and the gas pedal drives it off, the computer truck
-// laps the grass, and the course's hazards hit the truck's damage model for real.
+// laps the grass, the course's hazards hit the truck's damage model for real (up to the
+// blast), the Overload button takes the wheels off and the readout follows the damage.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdk/test_sdk.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/waypoint_driver.h"
+#include "engine/vehicle/wheel_collider.h"
 #include "game/flow/game_start.h"
 #include "game/presentation/particle_manager.h"
 #include "game/truck/camera_controller.h"
 #include "game/truck/camera_shake.h"
+#include "game/truck/truck_script.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/player.h"
 
 namespace {
@@ -27,12 +34,14 @@ class DriveTestScene : public ::testing::Test {
   public:
     engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
     engine::Engine engine;
+    engine::sdk::TestSdk sdk;
     cqtest::Player player{engine};
     std::string refused;
     engine::VehicleController* truck = nullptr;
 
     void SetUp() override {
         engine.prefs = &prefs;
+        sdk.Install(engine);
         std::string error;
         ASSERT_TRUE(game::StartGame(engine, &error)) << error;
         engine.scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
@@ -55,6 +64,28 @@ class DriveTestScene : public ::testing::Test {
         return object != nullptr ? object->GetComponent<engine::VehicleController>() : nullptr;
     }
     glm::vec3 TruckPosition() const { return truck->transform->Position(); }
+    game::TruckScript* Script() const { return truck->GetComponent<game::TruckScript>(); }
+    std::string Readout() {
+        return engine.Find("TestCanvas/Status/Text")->GetComponent<engine::Text>()->text;
+    }
+    // Puts the course object at PATH on the road, DISTANCE metres ahead of the truck.
+    void PlaceAhead(const char* path, float distance) {
+        engine::GameObject* object = engine.Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        object->transform->SetPosition(TruckPosition() + glm::vec3(0, 0, distance));
+    }
+    // Effects of that name spawned into the scene (the templates stay switched off).
+    int Spawned(const std::string& effect) {
+        int count = 0;
+        for (const auto& root : engine.scenes.GetActiveScene()->Roots())
+            count += root->Name() == effect + "(Clone)" && root->ActiveInHierarchy() ? 1 : 0;
+        return count;
+    }
+    // Drive, then the gas pedal held for SECONDS.
+    void DriveOff(float seconds) {
+        ASSERT_TRUE(player.Tap(kDriveButton));
+        ASSERT_TRUE(player.Hold(kGasPedal, seconds));
+    }
 };
 
 TEST_F(DriveTestScene, LoadsWholeWithItsManagersAndEffects) {
@@ -85,6 +116,75 @@ TEST_F(DriveTestScene, DriveButtonThenGasPedalDriveTheTruckOffUnderTheTruckCamer
     ASSERT_NE(cargo, nullptr);
     EXPECT_NEAR(cargo->transform->Position().z, TruckPosition().z - 1.15f, 0.3f);
     EXPECT_GT(cargo->transform->Position().y, 1.5f);
+}
+
+TEST_F(DriveTestScene, TheEngineStartsHalfASecondAfterTheHandOver) {
+    ASSERT_FALSE(truck->IsEngineRunning());
+    ASSERT_FALSE(Script()->IsActiveAndEnabled());  // hits are ignored until the hand-over
+    ASSERT_TRUE(player.Tap(kDriveButton));
+    EXPECT_TRUE(Script()->IsActiveAndEnabled());
+    EXPECT_FALSE(truck->IsEngineRunning());
+    engine.RunSeconds(0.4f);
+    EXPECT_FALSE(truck->IsEngineRunning());
+    engine.RunSeconds(0.2f);
+    EXPECT_TRUE(truck->IsEngineRunning());
+}
+
+// A hard hit on anything but the cargo counts: the worker and a barrel of the course,
+// set on the road ahead, each add the truck's damage impact, show the first smoke stage,
+// spawn the hit effect and move the readout. The first contact after the hand-over only
+// arms the hits (a cone knocked on the way).
+TEST_F(DriveTestScene, HittingTheWorkerOrABarrelCountsOneHit) {
+    for (const char* hazard : {"Worker", "Hazards/Barrel0"}) {
+        LoadScene();
+        PlaceAhead("Hazards/Cone0", 6);
+        PlaceAhead(hazard, 25);
+        DriveOff(3);
+        ASSERT_TRUE(player.RunUntil([&] { return Script()->GetDamage() > 0; }, 4, hazard));
+        engine.Step();
+        EXPECT_FLOAT_EQ(Script()->GetDamage(), 10) << hazard;
+        EXPECT_EQ(Readout(), "DAMAGE 10   STARS 3") << hazard;
+        EXPECT_NE(engine.Find("Truck3/Cab/Smoke/Light"), nullptr) << hazard;
+        EXPECT_EQ(Spawned("HitCar"), 1) << hazard;
+    }
+}
+
+TEST_F(DriveTestScene, TwoHeavyHitsBlastTheTruckOnce) {
+    ASSERT_TRUE(player.Tap("TestCanvas/HeavyHitsButton"));
+    PlaceAhead("Hazards/Cone0", 6);
+    PlaceAhead("Hazards/Barrel0", 25);
+    PlaceAhead("Hazards/Barrel1", 55);
+    DriveOff(3);
+    ASSERT_TRUE(player.Hold(kGasPedal, 5));
+    EXPECT_FLOAT_EQ(Script()->GetDamage(), 100);
+    EXPECT_TRUE(Script()->HasBlasted());
+    EXPECT_EQ(Spawned("TruckBlast"), 1);
+    EXPECT_EQ(Readout(), "DAMAGE 100   STARS 1");
+}
+
+TEST_F(DriveTestScene, OverloadButtonTakesTheWheelsOff) {
+    std::vector<engine::Transform*> wheels;
+    for (const auto& wheel : truck->Wheels())
+        wheels.push_back(wheel->wheelModel.Get());
+    ASSERT_EQ(wheels.size(), 6u);
+    DriveOff(1);
+    ASSERT_TRUE(player.Tap("TestCanvas/OverloadButton"));
+    engine.RunSeconds(1);
+    EXPECT_EQ(Spawned("TruckOverloaded"), 1);
+    for (engine::Transform* wheel : wheels) {
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(wheel->Parent(), nullptr) << wheel->gameObject->Name();
+        EXPECT_NE(wheel->gameObject->GetComponent<engine::Rigidbody>(), nullptr);
+    }
+    EXPECT_LT(TruckPosition().y, 0.0f);  // down on its frame
+}
+
+TEST_F(DriveTestScene, ReadoutWritesItsTextOnlyWhenTheFiguresChange) {
+    engine.RunSeconds(0.5f);
+    ASSERT_EQ(Readout(), "DAMAGE 0   STARS 3");
+    cqtest::CountAllocations allocations;
+    engine.RunSeconds(1);
+    EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST_F(DriveTestScene, ComputerTruckLapsTheGrassOutsideTheCourse) {
