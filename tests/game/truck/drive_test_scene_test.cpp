@@ -187,6 +187,25 @@ TEST_F(DriveTestScene, ReadoutWritesItsTextOnlyWhenTheFiguresChange) {
     EXPECT_EQ(allocations.Count(), 0);
 }
 
+// Down the whole road: the first camera zone switches to the roadside camera, the second
+// back to the truck's, and the finish area shows it was reached and plays the celebration.
+TEST_F(DriveTestScene, CameraZonesSwitchTheViewAndTheFinishIsReached) {
+    engine::GameObject* roadside = engine.Find("Roadside Camera");
+    ASSERT_EQ(roadside, nullptr);  // authored switched off
+    ASSERT_TRUE(player.Tap(kDriveButton));
+    engine.input.QueueKey(engine::Key::Up, true);
+    ASSERT_TRUE(player.RunUntil([&] { return engine.Find("Roadside Camera") != nullptr; }, 15,
+                                "the roadside camera at the first zone"));
+    roadside = engine.Find("Roadside Camera");
+    EXPECT_GT(TruckPosition().z, 125.0f);
+    ASSERT_TRUE(player.RunUntil([&] { return !roadside->ActiveSelf(); }, 10,
+                                "the truck camera again at the second zone"));
+    EXPECT_GT(TruckPosition().z, 187.0f);
+    ASSERT_TRUE(player.RunUntil([&] { return engine.Find("FinishArea/ReachedLabel") != nullptr; },
+                                10, "the finish area reached"));
+    EXPECT_NE(engine.Find("FinishArea/Confetti"), nullptr);
+}
+
 TEST_F(DriveTestScene, ComputerTruckLapsTheGrassOutsideTheCourse) {
     engine::VehicleController* ai = Controller("AITruck");
     ASSERT_NE(ai, nullptr);
