@@ -15,7 +15,7 @@ void VehicleStatusText::Awake() {
         text = gameObject->GetComponent<engine::Text>();
     if (!text)
         Debug::LogError("VehicleStatusText on '" + gameObject->Path() +
-                                "' has no Text to write to: give it one or set 'text'");
+                        "' has no Text to write to: give it one or set 'text'");
 }
 
 void VehicleStatusText::Update() {
