@@ -206,6 +206,36 @@ TEST_F(DriveTestScene, CameraZonesSwitchTheViewAndTheFinishIsReached) {
     EXPECT_NE(engine.Find("FinishArea/Confetti"), nullptr);
 }
 
+// The securing set-up is tried by hand too: TRUCK SIDE offers the left side (its camera,
+// its rope ends' rings and the crate's left anchors), then the right one; Drive leaves it.
+TEST_F(DriveTestScene, TruckSideButtonOffersOneSideAtATime) {
+    struct Side {
+        const char* camera;
+        const char* ring;    // of a rope end of that side
+        const char* circle;  // of a crate anchor of that side
+    };
+    const Side sides[] = {
+        {"Truck3/Bed/Securing/SideCameraLeft",
+         "Truck3/Bed/Securing/RopeHooks/Left/RopeEnd1/RingCanvas/Ring",
+         "Truck3/Bed/CargoHolder/Crate/Body/RopeHooksPlacerLeft/HookLeftFront/Circle/Ring"},
+        {"Truck3/Bed/Securing/SideCameraRight",
+         "Truck3/Bed/Securing/RopeHooks/Right/RopeEnd1/RingCanvas/Ring",
+         "Truck3/Bed/CargoHolder/Crate/Body/RopeHooksPlacerRight/HookRightFront/Circle/Ring"},
+    };
+    for (const Side& side : sides) {
+        ASSERT_TRUE(player.Tap("TestCanvas/SideButton"));
+        for (const Side& other : sides) {
+            const bool offered = &other == &side;
+            EXPECT_EQ(engine.Find(other.camera) != nullptr, offered) << other.camera;
+            EXPECT_EQ(engine.Find(other.ring) != nullptr, offered) << other.ring;
+            EXPECT_EQ(engine.Find(other.circle) != nullptr, offered) << other.circle;
+        }
+    }
+    ASSERT_TRUE(player.Tap(kDriveButton));  // the truck camera takes over for the drive
+    for (const Side& side : sides)
+        EXPECT_EQ(engine.Find(side.camera), nullptr) << side.camera;
+}
+
 TEST_F(DriveTestScene, ComputerTruckLapsTheGrassOutsideTheCourse) {
     engine::VehicleController* ai = Controller("AITruck");
     ASSERT_NE(ai, nullptr);
