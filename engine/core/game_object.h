@@ -106,7 +106,9 @@ T* GameObject::GetComponent() const {
         if (component->_type == exact)
             return static_cast<T*>(component.get());
     }
-    if constexpr (std::is_polymorphic_v<T>) {
+    // A final type has no subclasses, so a miss needs no cast search (per-frame look-ups of
+    // absent components stay a pointer compare per component).
+    if constexpr (std::is_polymorphic_v<T> && !std::is_final_v<T>) {
         for (const auto& component : _components) {
             if (component->_destroyed)
                 continue;

@@ -15,7 +15,7 @@ namespace engine {
 
 class Rigidbody;
 
-class RopeBodyLink : public Behaviour {
+class RopeBodyLink final : public Behaviour {
   public:
     void Awake() override;
 
