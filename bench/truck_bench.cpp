@@ -6,13 +6,15 @@
 //    hit effect and the re-arm delay all run (and the blast, once).
 //  - BM_TruckClassicStep: a classic level's drive: truck 5 with its trailer, the cargo tied to
 //    the bed by the truck's five securing ropes (AssignRopeTarget), 50 static props beside the
-//    road; the 80 us goal of a classic-level step.
+//    road, steered by a smooth driver's input so it keeps to the ring for good; the 80 us goal
+//    of a classic-level step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
@@ -22,6 +24,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/rope/rope_body_link.h"
+#include "engine/vehicle/vehicle_manager.h"
 #include "game/crane/pickable_model.h"
 #include "game/crane/pickable_object.h"
 #include "game/crane/rope.h"
@@ -49,9 +52,10 @@ class RingCourse {
     std::unique_ptr<engine::Engine> e = std::make_unique<engine::Engine>();
     engine::Scene* scene = nullptr;
     game::TruckScript* truck = nullptr;
-    int steer = 0;          // the arrow key held: -1 left, 1 right
-    int stuckFrames = 0;    // frames at a crawl with the gas held
-    int reverseFrames = 0;  // frames left of backing off a prop
+    bool byKeyboard = true;  // else a driver's smooth input, as the waypoint driver hands in
+    int steer = 0;           // the arrow key held: -1 left, 1 right
+    int stuckFrames = 0;     // frames at a crawl with the gas held
+    int reverseFrames = 0;   // frames left of backing off a prop
 
     // PROP_OFFSET: how far off the line (either side, alternately) the props stand.
     RingCourse(const char* prefab, float propOffset) {
@@ -117,6 +121,12 @@ class RingCourse {
         const glm::vec3 along(out.z, 0, -out.x);
         const glm::vec3 wanted = along - 0.15f * (distance - kRadius) * out;
         const float turn = forward.z * wanted.x - forward.x * wanted.z;  // > 0: to the right
+        if (!byKeyboard) {
+            truck->GetVehicleController()->SetInput(
+                {.throttle = 1, .steer = glm::clamp(3 * turn, -1.0f, 1.0f)});
+            e->Frame(0.02f);
+            return;
+        }
         const int key = turn > 0.03f ? 1 : turn < -0.03f ? -1 : 0;
         if (key != steer) {
             e->input.QueueKey(engine::Key::Right, key == 1);
@@ -140,14 +150,18 @@ class RingCourse {
 
 void Lap(benchmark::State& state, const char* prefab, float propOffset, bool tied) {
     RingCourse course(prefab, propOffset);
+    course.byKeyboard = !tied;
     if (!course.Ready()) {
         state.SkipWithError("the ring course could not be built");
         return;
     }
-    if (tied)
+    if (tied) {
         course.TieCargoAndDrive();
-    else
+        // Steered smoothly instead: a vehicle other than the player's takes SetInput.
+        engine::VehicleManager::Of(*course.e).SetActivePlayerVehicle(nullptr);
+    } else {
         course.truck->ReadyForDriveOnly();
+    }
     course.e->input.QueueKey(engine::Key::Up, true);
     for (int i = 0; i < 1500; ++i)
         course.Step();  // the engine starts, the truck gets going, a first lap
