@@ -2,11 +2,11 @@
 #include "engine/ui/screen_marker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/core/format.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_projection.h"
@@ -14,6 +14,28 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine {
+
+namespace {
+
+// FORMAT with its "{0}" replaced by WHOLE, written over OUT. The label's own storage is
+// reused, so the figure changing while the truck drives allocates nothing once the text has
+// reached its longest.
+void WriteDistance(std::string& out, std::string_view format, long whole) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, whole);
+    const std::string_view number(digits, static_cast<size_t>(written.ptr - digits));
+    out.clear();
+    const size_t slot = format.find("{0}");
+    if (slot == std::string_view::npos) {
+        out.append(format);
+        return;
+    }
+    out.append(format.substr(0, slot));
+    out.append(number);
+    out.append(format.substr(slot + 3));
+}
+
+}  // namespace
 
 CQ_REGISTER_COMPONENT(ScreenMarker)
 
@@ -77,7 +99,7 @@ void ScreenMarker::LateUpdate() {
         long whole = std::lround(_distance);
         if (whole != _shownDistance) {  // text changes only when the number does
             _shownDistance = whole;
-            label->text = Format(distanceFormat, whole);
+            WriteDistance(label->text, distanceFormat, whole);
         }
     }
 }

@@ -17,7 +17,8 @@ namespace game {
 CQ_REGISTER_COMPONENT(PingPongMovement)
 
 void PingPongMovement::Reflect(engine::Reflector<PingPongMovement>& r) {
-    r.Field("type", &PingPongMovement::type)
+    // "type" names the component itself in scene data, so the field goes by movementType.
+    r.Field("movementType", &PingPongMovement::type)
         .Field("axis", &PingPongMovement::axis)
         .Field("targetValue", &PingPongMovement::targetValue)
         .Field("speed", &PingPongMovement::speed)

@@ -14,6 +14,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/screen_marker.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -128,3 +129,34 @@ TEST_F(UiSteadyState, DrivingThroughTheControlsUnderASwingingRopeAllocatesNothin
 }
 
 }  // namespace
+
+class ProjectedSteadyState : public uitest::UiTest {
+  public:
+    uitest::TestProjection projection;
+    ProjectedSteadyState() { ui.SetScreenProjection(&projection); }
+    ~ProjectedSteadyState() override { ui.SetScreenProjection(nullptr); }
+};
+
+// A truck driving off: the marker's whole-metre figure changes every few frames.
+TEST_F(ProjectedSteadyState, AMarkerCountingTheDistanceAllocatesNothing) {
+    engine::GameObject* finish = Make("Finish");
+    engine::Image* marker = MakeImage("Marker", {0, 0}, {80, 80});
+    auto* label =
+        MakeRect("Distance", {0, -60}, {200, 40}, marker->gameObject)->AddComponent<engine::Text>();
+    auto* hud = marker->gameObject->AddComponent<engine::ScreenMarker>();
+    hud->target = finish->transform;
+    hud->distanceText = label;
+    float z = 100;
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            z += 0.3f;
+            finish->transform->SetPosition({0, 0, z});
+            engine.Step(1);
+        }
+    };
+    frames(60);
+    cqtest::CountAllocations count;
+    frames(120);
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_EQ(label->text, std::to_string(std::lround(z + 10)) + " m");
+}

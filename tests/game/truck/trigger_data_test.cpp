@@ -9,6 +9,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/screen_marker.h"
 #include "game/data/game_run.h"
+#include "game/truck/ping_pong_movement.h"
 #include "game/truck/trigger_point_script.h"
 #include "support/temp_assets.h"
 
@@ -60,6 +61,28 @@ TEST(AuthoredTriggerArea, TheComputerTruckReachingTheRaceFinishRunsItsListeners)
     }
     EXPECT_TRUE(engine.Find("Flag") != nullptr) << "the listener showed the flag";
     EXPECT_EQ(log.Count("Check AI"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuthoredMover, ANeedleAuthoredInSceneDataTurnsAndReadsItsZone) {
+    cqtest::TempAssets assets;
+    assets.Write("scenes/meter.json", R"({"objects": [
+      {"name": "Needle", "components": [{"type": "PingPongMovement", "movementType": "rotation",
+        "axis": "z", "targetValue": 80, "speed": 0}]}]})");
+    engine::EngineSettings settings;
+    settings.assetsDir = assets.Dir();
+    engine::Engine engine(settings);
+    ASSERT_TRUE(engine.scenes.LoadScene("meter"));
+    engine.Step(2);
+    auto* needle = engine.Find("Needle")->GetComponent<game::PingPongMovement>();
+    ASSERT_NE(needle, nullptr);
+    EXPECT_EQ(needle->type, game::PingPongMovement::Type::rotation);
+    // Speed 0 holds the swing at its middle: no turn, the centre zone.
+    EXPECT_NEAR(engine.Find("Needle")->transform->LocalEulerAngles().z, 0, 1e-3f);
+    EXPECT_FLOAT_EQ(needle->GetMeterValue(), 1.5f);
 }
 
 }  // namespace
