@@ -7,6 +7,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/rope/verlet_rope.h"
+#include "game/crane/pickable_object.h"
 #include "game/economy/iap_controller.h"
 #include "tests/game/truck/truck_fixture.h"
 
@@ -166,6 +169,36 @@ TEST_F(DamageModel, ReachingExactlyOneHundredBlastsOnceHowEverOftenItIsHitAfter)
     EXPECT_EQ(Spawned("TruckBlastEffect"), 1) << "a destroyed truck does not blast again";
     EXPECT_EQ(FailureHaptics(), 1);
     EXPECT_EQ(log.Count("Blast"), 1);
+}
+
+// The cargo riding on its own body (as for the drive) is thrown off, and every rope of the
+// level tears easily from then on.
+TEST_F(DamageModel, TheBlastThrowsTheCargoOffAndLetsTheRopesTear) {
+    ASSERT_TRUE(Drive());
+    engine::Scene& scene = *run->scenes.GetActiveScene();
+    engine::GameObject* crate = run->CreateGameObject("Crate", scene);
+    engine::GameObject* body = run->CreateGameObject("Body", crate->transform);
+    body->transform->SetPosition(truck->transform->Position() + glm::vec3(0, 2.2f, -1.1f));
+    body->AddComponent<engine::BoxCollider>()->size = {1.4f, 1, 2};
+    auto* rigidbody = body->AddComponent<engine::Rigidbody>();
+    rigidbody->mass = 5;
+    body->AddComponent<game::PickableModel>();
+    auto* cargo = crate->AddComponent<game::PickableObject>();
+    cargo->myObject = body;
+    cargo->_rigidbody = rigidbody;
+    auto* rope = run->CreateGameObject("Rope", scene)->AddComponent<engine::VerletRope>();
+    truck->myPickableObject = cargo;
+    run->RunSeconds(0.5f);  // settled on the bed
+
+    truck->SetDamageImpact(100);
+    Arm();
+    const float restingHeight = body->transform->Position().y;
+    Ram(5.0f);
+    ASSERT_TRUE(truck->HasBlasted());
+    EXPECT_EQ(body->transform->Parent(), nullptr) << "the body leaves the cargo item";
+    EXPECT_TRUE(rope->tearingEnabled);
+    EXPECT_FLOAT_EQ(rope->tearResistanceMultiplier, game::PickableObject::kBlastTearResistance);
+    EXPECT_GT(body->transform->Position().y, restingHeight + 0.2f) << "thrown up";
 }
 
 TEST(StarRating, BordersOfTheDamageFigure) {
