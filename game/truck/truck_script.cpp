@@ -300,6 +300,8 @@ void TruckScript::Reflect(engine::Reflector<TruckScript>& r) {
         .Field("truckType", &TruckScript::truckType)
         .Field("currentTruckDetail", &TruckScript::currentTruckDetail)
         .Field("objectHolder", &TruckScript::objectHolder)
+        // Set by the level when securing starts; a test ground may start with it set.
+        .Field("myPickableObject", &TruckScript::myPickableObject)
         .Field("trailerRb", &TruckScript::trailerRb)
         .Field("camRot", &TruckScript::camRot)
         .Field("camOffset", &TruckScript::camOffset)

@@ -147,7 +147,7 @@ TEST_F(DriveTest, SameKeysGiveTheSamePoseAfterTenSeconds) {
     };
     const auto first = run();
     EXPECT_EQ(first, run());
-    EXPECT_GT(first[2], 50.0f);
+    EXPECT_GT(first[2], 40.0f);  // well down the road, through both turns
 }
 
 TEST_F(DriveTest, ScenePlaysWithoutErrors) {

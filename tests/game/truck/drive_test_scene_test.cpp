@@ -15,6 +15,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/waypoint_driver.h"
 #include "engine/vehicle/wheel_collider.h"
+#include "game/crane/pickable_object.h"
 #include "game/flow/game_start.h"
 #include "game/presentation/particle_manager.h"
 #include "game/truck/camera_controller.h"
@@ -111,10 +112,15 @@ TEST_F(DriveTestScene, DriveButtonThenGasPedalDriveTheTruckOffUnderTheTruckCamer
     ASSERT_TRUE(player.Hold(kGasPedal, 3));
     EXPECT_GT(TruckPosition().z - start.z, 8.0f);
     EXPECT_LT(std::abs(TruckPosition().x - start.x), 1.0f);
-    // The cargo rides along on the bed.
-    engine::GameObject* cargo = engine.Find("Truck3/Bed/CargoHolder/Crate/Body");
+    // The cargo rides along on the bed: on its own body, held by the ropes, and parented to
+    // the truck again 2 s after the hand-over.
+    auto* crate = engine.FindObjectOfType<game::PickableObject>();
+    ASSERT_NE(crate, nullptr);
+    engine::GameObject* cargo = crate->myObject.Get();
     ASSERT_NE(cargo, nullptr);
-    EXPECT_NEAR(cargo->transform->Position().z, TruckPosition().z - 1.15f, 0.3f);
+    EXPECT_EQ(cargo->transform->Parent(), engine.Find("Truck3")->transform);
+    // Pulling away it may slide back as far as the bed's back rim, and no farther.
+    EXPECT_NEAR(cargo->transform->Position().z, TruckPosition().z - 1.15f, 0.9f);
     EXPECT_GT(cargo->transform->Position().y, 1.5f);
 }
 
@@ -160,6 +166,9 @@ TEST_F(DriveTestScene, TwoHeavyHitsBlastTheTruckOnce) {
     EXPECT_TRUE(Script()->HasBlasted());
     EXPECT_EQ(Spawned("TruckBlast"), 1);
     EXPECT_EQ(Readout(), "DAMAGE 100   STARS 1");
+    // The crate came off the truck.
+    engine::Transform* crate = engine.FindObjectOfType<game::PickableObject>()->myObject->transform;
+    EXPECT_EQ(crate->Parent(), nullptr);
 }
 
 TEST_F(DriveTestScene, OverloadButtonTakesTheWheelsOff) {
