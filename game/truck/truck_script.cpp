@@ -24,7 +24,6 @@
 #include "game/presentation/lightning_setting.h"
 #include "game/presentation/particle_manager.h"
 #include "game/truck/camera_controller.h"
-#include "game/truck/camera_shake.h"  // camera_controller.h reads it inline
 
 namespace game {
 namespace {

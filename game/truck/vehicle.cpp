@@ -20,7 +20,6 @@
 #include "game/presentation/miral_haptic_feed_back.h"
 #include "game/presentation/particle_manager.h"
 #include "game/truck/camera_controller.h"
-#include "game/truck/camera_shake.h"  // camera_controller.h reads it inline
 
 namespace game {
 namespace {
