@@ -34,11 +34,6 @@ constexpr float kOverloadShake = 3, kOverloadShakeTime = 0.5f;
 constexpr float kWheelSpin = 100;        // N m per axis, at most, of a wheel coming off
 constexpr float kOverloadFailDelay = 1;  // s
 
-void Show(const engine::Ref<engine::GameObject>& object, bool value) {
-    if (engine::GameObject* o = object.Get())
-        o->SetActive(value);
-}
-
 // A rope end offered (its collider takes touches, its ring shows) or put away.
 void Offer(Rope& end, bool value) {
     if (engine::Collider* collider = end.gameObject->GetComponent<engine::Collider>())

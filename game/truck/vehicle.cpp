@@ -28,11 +28,6 @@ constexpr float kHitShake = 1, kHitShakeTime = 0.25f;
 constexpr float kHitEffectLifetime = 2;  // s
 constexpr float kBadPopUpTime = 2;       // s
 
-void Show(const engine::Ref<engine::GameObject>& object, bool value) {
-    if (engine::GameObject* o = object.Get())
-        o->SetActive(value);
-}
-
 // The cargo rides on the truck and touches it all the time: contacts with it never count.
 bool IsCargo(const engine::Collision& collision) {
     if (collision.collider != nullptr &&

@@ -64,6 +64,11 @@ class Vehicle : public engine::Behaviour {
 
   protected:
     void DisableDriveProjection();
+    // Shows or hides OBJECT when it is set.
+    static void Show(const engine::Ref<engine::GameObject>& object, bool value) {
+        if (engine::GameObject* shown = object.Get())
+            shown->SetActive(value);
+    }
 
     float _damage = 0;
     float _damageImpact = 10;
