@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/type_of.h"
+#include "engine/rope/rope_body_link.h"
 #include "engine/rope/verlet_rope.h"
 #include "game/crane/hook.h"
+#include "game/crane/level_pieces.h"
 #include "game/crane/pickable_model.h"
+#include "game/truck/truck_script.h"
 
 namespace game {
 
@@ -39,7 +43,76 @@ void PickableObject::ChangeObjectHooksSide() {
     EnableCircles(currentRopePlacer.Get(), true);
 }
 
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool value) {
+    if (engine::GameObject* shown = object.Get())
+        shown->SetActive(value);
+}
+
+}  // namespace
+
+void PickableObject::ReadyPickable() {
+    Show(holdingRopes, true);
+    Show(magnetHolder, true);
+    Show(pickMeText, false);
+}
+
+void PickableObject::Picked() {
+    if (engine::GameObject* body = myObject.Get())
+        body->SetLayer(0);
+    EnableOutline(false);
+    Show(pickMeText, false);
+}
+
+void PickableObject::MakeMeTruckChild() {
+    if (TruckScript* truck = LevelTruck(GetEngine())) {
+        if (engine::Transform* holder = truck->objectHolder.Get())
+            transform->SetParent(holder, true);
+    }
+    EnableOutline(false);
+}
+
+void PickableObject::PlacedOnTruck() {
+    Show(holdingRopes, false);
+    Show(myHook, false);
+    DisableCircles();
+    engine::GameObject* body = myObject.Get();
+    if (body != nullptr) {
+        for (engine::GameObject* group : {ropeHooksPlacerLeft.Get(), ropeHooksPlacerRight.Get()}) {
+            if (group != nullptr)
+                group->transform->SetParent(body->transform, true);
+        }
+        body->transform->SetParent(transform->Parent(), true);
+        engine::Rigidbody* rigidbody = body->GetComponent<engine::Rigidbody>();
+        if (rigidbody == nullptr) {
+            rigidbody = body->AddComponent<engine::Rigidbody>();
+            rigidbody->mass = bodyMass;
+        }
+        _rigidbody = rigidbody;
+        if (body->GetComponent<engine::RopeBodyLink>() == nullptr)
+            body->AddComponent<engine::RopeBodyLink>();
+    }
+    Invoke("PlacedOnTruckDelay", kSettleTime);
+    if (PickableModel* model = myModel.Get())
+        model->gameObject->SetLayer(kIgnoreRaycastLayer);
+    EnableOutline(false);
+}
+
+void PickableObject::PlacedOnTruckDelay() {
+    if (engine::Rigidbody* rigidbody = _rigidbody.Get())
+        rigidbody->isKinematic = true;
+}
+
+void PickableObject::StartRopeModuleDirect() {
+    MakeMeTruckChild();
+    PlacedOnTruck();
+    Show(pickMeText, false);
+}
+
 void PickableObject::SetForDrive() {
+    // A freeze still pending from the set-down would stop the body riding on its ropes.
+    CancelInvoke("PlacedOnTruckDelay");
     if (engine::Collider* collider = modelCollider.Get())
         collider->SetEnabled(false);
     if (engine::Collider* collider = pickableMeshCollider.Get())
@@ -89,9 +162,24 @@ void PickableObject::Reflect(engine::Reflector<PickableObject>& r) {
         .Field("baseCollider", &PickableObject::baseCollider)
         .Field("extraCollider", &PickableObject::extraCollider)
         .Field("_rigidbody", &PickableObject::_rigidbody)
+        .Field("bodyMass", &PickableObject::bodyMass)
+        .Method("ReadyPickable", &PickableObject::ReadyPickable)
+        .Method("Picked", &PickableObject::Picked)
+        .Method("MakeMeTruckChild", &PickableObject::MakeMeTruckChild)
+        .Method("PlacedOnTruck", &PickableObject::PlacedOnTruck)
+        .Method("PlacedOnTruckDelay", &PickableObject::PlacedOnTruckDelay)
+        .Method("StartRopeModuleDirect", &PickableObject::StartRopeModuleDirect)
         .Method("ChangeObjectHooksSide", &PickableObject::ChangeObjectHooksSide)
         .Method("DisableCircles", &PickableObject::DisableCircles)
-        .Method("SetForDrive", &PickableObject::SetForDrive);
+        .Method("SetForDrive", &PickableObject::SetForDrive)
+        .Check(&PickableObject::Validate);
+}
+
+void PickableObject::Validate(const PickableObject& cargo, engine::FieldProblems& problems) {
+    if (!(cargo.bodyMass > 0))
+        problems.Add("bodyMass", engine::Format("a cargo body of {0} kg cannot ride on its ropes; "
+                                                "give it a mass above zero",
+                                                cargo.bodyMass));
 }
 
 }  // namespace game

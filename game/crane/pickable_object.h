@@ -20,6 +20,8 @@ class PickableObject : public engine::Behaviour {
   public:
     static constexpr float kBlastLift = 500;  // N of the upward push of a blast, and torque scale
     static constexpr float kBlastTearResistance = 50;
+    static constexpr float kSettleTime = 1;  // s the body settles on the bed before it freezes
+    static constexpr int kIgnoreRaycastLayer = 2;  // the model leaves the hook's ray on the truck
 
     engine::Ref<PickableModel> myModel;
     engine::Ref<engine::GameObject> myHook;
@@ -38,6 +40,19 @@ class PickableObject : public engine::Behaviour {
     engine::Ref<engine::Collider> baseCollider;
     engine::Ref<engine::Collider> extraCollider;
     engine::Ref<engine::Rigidbody> _rigidbody;  // authored when the cargo starts on the truck
+    float bodyMass = 300;  // kg of the body added on the truck: what the ropes and blasts move
+
+    // The crane is about to lift it: lifting ropes and magnet shown, the label hidden.
+    void ReadyPickable();
+    // The hook has it: the body leaves the layer the hook's ray ignores.
+    void Picked();
+    // The cargo rides in the level truck's cargo holder.
+    void MakeMeTruckChild();
+    // Set down on the truck: the body takes the anchors, gets its own rigid body and rope link
+    // and freezes after settling.
+    void PlacedOnTruck();
+    // The level starts with the cargo already on the truck.
+    void StartRopeModuleDirect();
 
     // Selects the other side's anchor group (the left one first) and shows its circles.
     void ChangeObjectHooksSide();
@@ -50,6 +65,10 @@ class PickableObject : public engine::Behaviour {
     void EnableOutline(bool value);
 
     static void Reflect(engine::Reflector<PickableObject>& r);
+    static void Validate(const PickableObject& cargo, engine::FieldProblems& problems);
+
+  private:
+    void PlacedOnTruckDelay();
 };
 
 // Every anchor among the active descendants of GROUP gets EnableCircle(VALUE).

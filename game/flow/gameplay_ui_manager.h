@@ -1,6 +1,6 @@
-// Gameplay_UiManager: the HUD of a playable scene. Declared here with what the truck and its
-// steering guide use; the HUD itself arrives with the classic level. Until a scene holds one,
-// `Instance` stays null and callers skip their HUD step.
+// Gameplay_UiManager: the HUD of a playable scene. Declared here with what the truck, its
+// steering guide and the rope ends use; the HUD itself arrives with the classic level. Until a
+// scene holds one, `Instance` stays null and callers skip their HUD step.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -17,6 +17,8 @@ class Gameplay_UiManager : public engine::Behaviour {
 
     virtual void EnableRedLayer(bool value) = 0;
     virtual void UpdateHealthBar(float healthValue) = 0;
+    // The burst over the hook counter when a rope end is tied.
+    virtual void PlayHookParticle() = 0;
 };
 
 }  // namespace game

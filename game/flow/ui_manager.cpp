@@ -1,0 +1,10 @@
+// The main menu's run state.
+#include "game/flow/ui_manager.h"
+
+#include "game/data/game_run.h"
+
+namespace game {
+namespace {
+const bool kResetHooked = GameRun::AddResetHook([] { UiManager::Instance = nullptr; });
+}  // namespace
+}  // namespace game
