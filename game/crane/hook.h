@@ -1,5 +1,9 @@
 // Hook: a tie-down anchor of the cargo. A securing rope end snaps onto hookLocation; the
-// circle over the anchor shows where a rope end can go while the anchor is free.
+// circle over the anchor shows where a rope end can go while the anchor is free. The circle is
+// an image on a screen-space canvas (the anchor prefab carries its own), placed every physics
+// step at the main camera's screen point of hookModel, so it reads the same at any distance.
+// An anchor is taken for good once a rope end is released onto it (isEmpty false); nothing
+// frees it again.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -8,6 +12,8 @@
 #include "engine/ui/image.h"
 
 namespace game {
+
+class TruckScript;
 
 class Hook : public engine::Behaviour {
   public:
@@ -19,13 +25,18 @@ class Hook : public engine::Behaviour {
     // Shows the circle exactly when VALUE is true and no rope end sits here.
     void EnableCircle(bool value);
 
-    static void Reflect(engine::Reflector<Hook>& r) {
-        r.Field("hookLocation", &Hook::hookLocation)
-            .Field("hookModel", &Hook::hookModel)
-            .Field("circle", &Hook::circle)
-            .Field("isEmpty", &Hook::isEmpty)
-            .Method("EnableCircle", &Hook::EnableCircle);
-    }
+    // Once the truck drives the circle goes and the anchor takes no further steps.
+    void FixedUpdate() override;
+    // The circle over hookModel as the main camera sees it (x, y in pixels, z = 0); nothing
+    // without a main camera.
+    void PlaceCircle();
+
+    static void Reflect(engine::Reflector<Hook>& r);
+    // Scene data: an anchor needs its rope pose, its model and its circle.
+    static void ValidateLinks(const Hook& hook, engine::FieldProblems& problems);
+
+  private:
+    engine::Ref<TruckScript> _truck;  // the level's truck, found once
 };
 
 }  // namespace game

@@ -50,6 +50,15 @@ void Show(const engine::Ref<engine::GameObject>& object, bool value) {
         shown->SetActive(value);
 }
 
+// Layers are each object's own: the collider objects under the body that wait for the
+// crane's ray (on the cargo layer) follow the body when it leaves that layer.
+void MoveCargoLayer(engine::GameObject& object, int to) {
+    if (object.Layer() == PickableObject::kCargoLayer)
+        object.SetLayer(to);
+    for (const auto& child : object.Children())
+        MoveCargoLayer(*child, to);
+}
+
 }  // namespace
 
 void PickableObject::ReadyPickable() {
@@ -59,8 +68,10 @@ void PickableObject::ReadyPickable() {
 }
 
 void PickableObject::Picked() {
-    if (engine::GameObject* body = myObject.Get())
+    if (engine::GameObject* body = myObject.Get()) {
+        MoveCargoLayer(*body, 0);
         body->SetLayer(0);
+    }
     EnableOutline(false);
     Show(pickMeText, false);
 }
@@ -94,6 +105,8 @@ void PickableObject::PlacedOnTruck() {
             body->AddComponent<engine::RopeBodyLink>();
     }
     Invoke("PlacedOnTruckDelay", kSettleTime);
+    if (body != nullptr)
+        MoveCargoLayer(*body, kIgnoreRaycastLayer);  // set down without a pick first
     if (PickableModel* model = myModel.Get())
         model->gameObject->SetLayer(kIgnoreRaycastLayer);
     EnableOutline(false);
@@ -172,7 +185,8 @@ void PickableObject::Reflect(engine::Reflector<PickableObject>& r) {
         .Method("ChangeObjectHooksSide", &PickableObject::ChangeObjectHooksSide)
         .Method("DisableCircles", &PickableObject::DisableCircles)
         .Method("SetForDrive", &PickableObject::SetForDrive)
-        .Check(&PickableObject::Validate);
+        .Check(&PickableObject::Validate)
+        .CheckLinks(&PickableObject::ValidateLinks);
 }
 
 void PickableObject::Validate(const PickableObject& cargo, engine::FieldProblems& problems) {
@@ -180,6 +194,36 @@ void PickableObject::Validate(const PickableObject& cargo, engine::FieldProblems
         problems.Add("bodyMass", engine::Format("a cargo body of {0} kg cannot ride on its ropes; "
                                                 "give it a mass above zero",
                                                 cargo.bodyMass));
+}
+
+}  // namespace game
+
+namespace game {
+
+void PickableObject::ValidateLinks(const PickableObject& cargo, engine::FieldProblems& problems) {
+    auto required = [&](bool set, const char* field, const char* what) {
+        if (!set)
+            problems.Add(field, engine::Format("names no object; point it at {0}", what));
+    };
+    required(bool(cargo.myModel), "myModel", "the cargo's model with its PickableModel");
+    required(bool(cargo.myHook), "myHook", "the lifting attachment the crane hook takes");
+    required(bool(cargo.hookTarget), "hookTarget", "the point the crane hook glides onto");
+    required(bool(cargo.myObject), "myObject", "the cargo's body, which the ropes hold");
+    required(bool(cargo.pickMeText), "pickMeText", "the label inviting the player to pick it");
+    required(bool(cargo.modelCollider), "modelCollider", "the collider used while loading");
+    required(bool(cargo.pickableMeshCollider), "pickableMeshCollider",
+             "the collider used for the drive");
+    auto anchors = [&](const engine::Ref<engine::GameObject>& group, const char* field) {
+        engine::GameObject* placer = group.Get();
+        if (placer == nullptr)
+            problems.Add(field, "names no object; point it at the side's group of Hook anchors");
+        else if (placer->GetComponentInChildren<Hook>(true) == nullptr)
+            problems.Add(field, engine::Format("'{0}' holds no Hook anchor; the truck's rope ends "
+                                               "of that side could never be tied",
+                                               placer->Path()));
+    };
+    anchors(cargo.ropeHooksPlacerLeft, "ropeHooksPlacerLeft");
+    anchors(cargo.ropeHooksPlacerRight, "ropeHooksPlacerRight");
 }
 
 }  // namespace game

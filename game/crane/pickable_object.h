@@ -22,6 +22,7 @@ class PickableObject : public engine::Behaviour {
     static constexpr float kBlastTearResistance = 50;
     static constexpr float kSettleTime = 1;  // s the body settles on the bed before it freezes
     static constexpr int kIgnoreRaycastLayer = 2;  // the model leaves the hook's ray on the truck
+    static constexpr int kCargoLayer = 8;  // the body's colliders while waiting for the crane
 
     engine::Ref<PickableModel> myModel;
     engine::Ref<engine::GameObject> myHook;
@@ -44,7 +45,8 @@ class PickableObject : public engine::Behaviour {
 
     // The crane is about to lift it: lifting ropes and magnet shown, the label hidden.
     void ReadyPickable();
-    // The hook has it: the body leaves the layer the hook's ray ignores.
+    // The hook has it: the body and its colliders on the cargo layer move to layer 0, which
+    // the hook's ray ignores.
     void Picked();
     // The cargo rides in the level truck's cargo holder.
     void MakeMeTruckChild();
@@ -66,6 +68,9 @@ class PickableObject : public engine::Behaviour {
 
     static void Reflect(engine::Reflector<PickableObject>& r);
     static void Validate(const PickableObject& cargo, engine::FieldProblems& problems);
+    // Scene data: the body, model, lifting points, label, both colliders and both anchor
+    // groups must be named, and each group must hold an anchor.
+    static void ValidateLinks(const PickableObject& cargo, engine::FieldProblems& problems);
 
   private:
     void PlacedOnTruckDelay();
