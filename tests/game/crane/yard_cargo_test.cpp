@@ -1,7 +1,8 @@
-// The yard's cargo kinds on the real truck 3: each sets down on the bed between the rims
-// and settles there (its colliders match what it looks like), and each carries on both
-// sides at least as many anchors as the truck has rope ends there, every anchor on its own
-// side of the load and with its circle, so every rope end can be tied.
+// The cargo kinds on the real truck 3: each sets down on the bed between the rims and
+// settles there (its colliders match what it looks like); each carries on both sides at
+// least as many anchors as the truck has rope ends there, every anchor on its own side of
+// the load and with its circle, so every rope end can be tied; and the hook's ray finds
+// each under its lifting point while it waits, and not once it is picked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <glm/common.hpp>
 
 #include "engine/data/scene_builder.h"
+#include "engine/physics/physics_module.h"
 #include "engine/physics/primitive_colliders.h"
 #include "game/crane/hook.h"
 #include "game/crane/pickable_object.h"
@@ -21,8 +23,8 @@ namespace {
 using game::Hook;
 using game::PickableObject;
 
-constexpr const char* kKinds[] = {"cargo/container", "cargo/pipe_bundle", "cargo/barrel_pallet",
-                                  "cargo/logs", "cargo/machine"};
+constexpr const char* kKinds[] = {"cargo/crate",         "cargo/container", "cargo/pipe_bundle",
+                                  "cargo/barrel_pallet", "cargo/logs",      "cargo/machine"};
 constexpr float kRimInside = 1.05f;  // m from the bed's middle to the inner face of a rim
 constexpr float kBedHalfLength = 1.925f;
 
@@ -107,6 +109,38 @@ TEST_P(YardCargo, HasAnAnchorWithItsCircleForEveryRopeEndOnBothSides) {
             EXPECT_GT(at.y, BedCentre().y) << "above the bed";
         }
     }
+}
+
+// Waiting on the yard, the kind is what the hook's downward ray finds under its lifting point
+// (a collider of its body on the cargo layer, tagged "Pickable"); once picked, the ray looks
+// past it.
+TEST_P(YardCargo, TheHookRayFindsItUnderItsLiftingPointUntilItIsPicked) {
+    ASSERT_TRUE(Load());
+    engine::GameObject* root = engine::SceneBuilder::InstantiatePrefab(*run, GetParam());
+    ASSERT_NE(root, nullptr);
+    root->transform->SetPosition({6, 0, 0});
+    auto* cargo = root->GetComponent<PickableObject>();
+    ASSERT_NE(cargo, nullptr);
+    ASSERT_TRUE(cargo->hookTarget);
+    run->Step();
+    const uint32_t hookLayers = (1u << PickableObject::kCargoLayer) | (1u << 9) | (1u << 10);
+    auto castDown = [&](engine::RaycastHit* hit) {
+        engine::Physics::SyncTransforms(*run);
+        return engine::Physics::Raycast(*run, cargo->hookTarget->Position() + glm::vec3(0, 5, 0),
+                                        {0, -1, 0}, hit, 100, hookLayers);
+    };
+    engine::RaycastHit hit;
+    ASSERT_TRUE(castDown(&hit));
+    ASSERT_NE(hit.collider, nullptr);
+    engine::GameObject* found = hit.collider->gameObject;
+    EXPECT_TRUE(found->transform->IsChildOf(cargo->myObject->transform)) << found->Path();
+    EXPECT_EQ(found->tag, "Pickable") << found->Path();
+    EXPECT_EQ(found->Layer(), PickableObject::kCargoLayer) << found->Path();
+
+    cargo->Picked();
+    const bool again = castDown(&hit);
+    EXPECT_FALSE(again && hit.collider->transform->IsChildOf(root->transform))
+        << "the carried cargo is still in the ray: " << hit.collider->gameObject->Path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, YardCargo, ::testing::ValuesIn(kKinds),
