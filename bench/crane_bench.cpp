@@ -51,10 +51,6 @@ class CraneYard {
         if (rig == nullptr || crate == nullptr || truckObject == nullptr)
             return;
         crate->transform->SetPosition({-7, 0, 1.8f});
-        for (const char* path : {"Body", "Body/LoadCollider"}) {
-            if (engine::Transform* part = crate->transform->Find(path))
-                part->gameObject->SetLayer(8);
-        }
         truckObject->transform->SetPosition({9.5f, 0, 2.9f});
         crane = rig->GetComponentInChildren<game::CraneScript>();
         truck = truckObject->GetComponent<game::TruckScript>();

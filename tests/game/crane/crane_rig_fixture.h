@@ -62,12 +62,9 @@ inline nlohmann::json CraneYardScene(const YardLayout& yard) {
     if (!yard.armOverrides.empty())
         rig["overrides"] = {{"Crane/Arms", {{"CranePartsController", yard.armOverrides}}}};
     objects.push_back(rig);
-    // The crate's loading collider waits on the cargo layer for the hook's ray.
-    objects.push_back(
-        {{"prefab", "cargo/crate"},
-         {"name", "Crate"},
-         {"position", {yard.crate.x, yard.crate.y, yard.crate.z}},
-         {"overrides", {{"Body", {{"layer", 8}}}, {"Body/LoadCollider", {{"layer", 8}}}}}});
+    objects.push_back({{"prefab", "cargo/crate"},
+                       {"name", "Crate"},
+                       {"position", {yard.crate.x, yard.crate.y, yard.crate.z}}});
     objects.push_back({{"prefab", "trucks/truck_3"},
                        {"name", "Truck"},
                        {"position", {yard.truck.x, yard.truck.y, yard.truck.z}}});
