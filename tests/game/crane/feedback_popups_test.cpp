@@ -3,6 +3,7 @@
 // at run time, and the scene data the loader refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "game/truck/truck_script.h"
+#include "support/player.h"
 #include "tests/game/crane/popups_fixture.h"
 
 namespace {
@@ -227,6 +230,32 @@ TEST_F(FeedbackPopUps, LoaderRefusesEmptyListsEntriesNamingNothingAndTemplatesWi
         EXPECT_NE(refused.find("popups.json"), std::string::npos) << c.name << ": " << refused;
         EXPECT_NE(refused.find(c.expected), std::string::npos) << c.name << ": " << refused;
     }
+}
+
+// The drive_test ground carries the canvas: a hard hit there pops up a warning.
+TEST_F(FeedbackPopUps, DriveTestGroundShowsAWarningOnAHardHit) {
+    std::filesystem::copy_file(std::string(CQ_ASSETS_DIR) + "/scenes/drive_test.json",
+                               assets.Dir() + "/scenes/drive_test.json");
+    StartWith();
+    run->scenes.LoadScene("drive_test");
+    run->Step(2);
+    ASSERT_EQ(refused, "");
+    ASSERT_NE(Canvas(), nullptr);
+    auto* truck = run->FindObjectOfType<game::TruckScript>();
+    ASSERT_NE(truck, nullptr);
+    auto ahead = [&](const char* path, float distance) {
+        run->Find(path)->transform->SetPosition(truck->transform->Position() +
+                                                glm::vec3(0, 0, distance));
+    };
+    ahead("Hazards/Cone0", 6);  // the first knock only arms the hits
+    ahead("Hazards/Barrel0", 25);
+    cqtest::Player player(*run);
+    ASSERT_TRUE(player.Tap("TestCanvas/DriveButton"));
+    ASSERT_TRUE(player.Hold("TestCanvas/DriveControls/Gas", 3));
+    ASSERT_TRUE(player.RunUntil([&] { return truck->GetDamage() > 0; }, 4, "a hit"));
+    run->Step();
+    EXPECT_NE(Showing(Canvas()->badPopUpMsgs), nullptr);
+    EXPECT_EQ(Showing(Canvas()->goodPopUpMsgs), nullptr);
 }
 
 }  // namespace
