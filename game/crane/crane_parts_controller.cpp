@@ -27,6 +27,12 @@ CQ_REGISTER_COMPONENT(CranePartsController)
 
 namespace {
 
+// The hook reports its target in every frame it hangs over it; the haptic needs stopping once.
+void StopExtensionHaptic() {
+    if (Miral_HapticFeedBack::continuosHapticStart)
+        Miral_HapticFeedBack::StopContinousHaptic();
+}
+
 // Moves ARM along F by STEP in its own axes, then pins it to its track: x and y at 0, z within
 // [LOW, HIGH].
 void StepSection(engine::Transform* arm, glm::vec3 f, float step, float low, float high) {
@@ -157,7 +163,7 @@ void CranePartsController::SetCraneForPick(PickableObject* pickableObject, Crane
                 _autoMovement = false;
                 if (CraneComponentsController* cockpit = CraneComponentsController::instance.Get())
                     cockpit->ReadyPicking();
-                Miral_HapticFeedBack::StopContinousHaptic();
+                StopExtensionHaptic();
             };
         }
     });
@@ -179,7 +185,7 @@ void CranePartsController::SetCraneForDrop(ObjectDropAreaScript* dropAreaScript,
         StartExtending(true);
         if (CraneHook* hook = _craneHook.Get()) {
             hook->_detectDroppableComplete = [this] {
-                Miral_HapticFeedBack::StopContinousHaptic();
+                StopExtensionHaptic();
                 _autoMovement2 = false;
                 if (CraneComponentsController* cockpit = CraneComponentsController::instance.Get())
                     cockpit->ReadyDropping();
@@ -202,7 +208,7 @@ void CranePartsController::PickObject(PickableObject* pickableObject, CraneHook*
     // A press before the hook reported its target: the hook stops looking now, so the arms
     // would never hear it and go on extending through the sequence and the fold.
     StopExtending();
-    Miral_HapticFeedBack::StopContinousHaptic();
+    StopExtensionHaptic();
     Stop(true);
     if (FeedbackTextsCanvas* popUps = FeedbackTextsCanvas::instance.Get())
         popUps->ShowPopUpMsg(true, kPopUpSeconds);
@@ -215,7 +221,7 @@ void CranePartsController::DropObject(PickableObject* pickableObject, CraneHook*
         IsRunningSequence())
         return;
     StopExtending();
-    Miral_HapticFeedBack::StopContinousHaptic();
+    StopExtensionHaptic();
     Stop(true);
     if (FeedbackTextsCanvas* popUps = FeedbackTextsCanvas::instance.Get())
         popUps->ShowPopUpMsg(true, kPopUpSeconds);

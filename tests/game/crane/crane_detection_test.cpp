@@ -1,11 +1,13 @@
 // The hook's downward ray: the marker where it lands, green over a target and white off it,
 // and the report to the crane only within 0.5 m of the target's origin in the horizontal
 // plane, at any height. Before the pick it looks for cargo, between pick and drop for the
-// drop area, after the drop for nothing. The hook is held still (kinematic) over each point.
+// drop area (past the cargo hanging from it), after the drop for nothing. The hook is held still
+// (kinematic) over each point.
 #include <gtest/gtest.h>
 
 #include <glm/vec4.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/crane/object_drop_area_script.h"
 #include "tests/game/crane/crane_rig_fixture.h"
@@ -134,6 +136,25 @@ TEST_F(HookDetection, AfterTheDropTheMarkerFollowsButNothingIsFoundAndAStoppedHo
     run->Step();
     EXPECT_FALSE(hook->projection->gameObject->ActiveSelf())
         << "a hook that is not working hides its marker";
+}
+
+TEST_F(HookDetection, TheCargoHangingFromTheHookDoesNotHideTheDropArea) {
+    crane->isPicked = true;
+    hook->DetectDroppable([this] { ++reports; });
+    game::ObjectDropAreaScript* area = truck->currentTruckDetail.objectDropArea.Get();
+    const glm::vec3 over = area->transform->Position() + glm::vec3(0, 5, 0);
+    HoldHookAt(over);
+    // The crate hangs under the hook with its colliders still on the cargo layer.
+    cargo->transform->SetPosition(over - glm::vec3(0, 1.8f, 0));
+    hook->MakeMyChild(cargo->transform);
+    for (engine::Collider* collider : cargo->GetComponentsInChildren<engine::Collider>())
+        collider->gameObject->SetLayer(8);
+    HoldHookAt(over);
+    ASSERT_EQ(cargo->modelCollider->AttachedRigidbody(), hook->Body());
+    EXPECT_EQ(hook->GetDetectedDropArea(), area);
+    EXPECT_GT(reports, 0);
+    EXPECT_LT(hook->projection->Position().y, cargo->transform->Position().y)
+        << "the marker is on the bed, not the crate";
 }
 
 }  // namespace

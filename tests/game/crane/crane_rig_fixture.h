@@ -155,6 +155,12 @@ class CraneYardTest : public gametest::GameTest {
         return object != nullptr ? object->GetComponent<game::PickDropButton>() : nullptr;
     }
 
+    int ContinuousHapticsStarted() const {
+        int count = 0;
+        for (const auto& request : sdk.haptics->requests)
+            count += request.kind == engine::sdk::HapticRequest::Kind::Continuous ? 1 : 0;
+        return count;
+    }
     int SoftImpacts() const {
         int count = 0;
         for (const auto& request : sdk.haptics->requests)

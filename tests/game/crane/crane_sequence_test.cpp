@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
+#include "game/presentation/miral_haptic_feed_back.h"
 #include "tests/game/crane/crane_rig_fixture.h"
 
 namespace {
@@ -51,6 +52,8 @@ TEST_P(CraneSequence, PickAndDropRunTheirTimedSequencesOntoTheTruck) {
     EXPECT_TRUE(pick->IsGreen());
     EXPECT_LT(Horizontal(hook->projection->Position(), cargo->transform->Position()), 0.5f);
     EXPECT_FALSE(arms->IsExtending()) << "the arms stop over the crate";
+    EXPECT_FALSE(game::Miral_HapticFeedBack::continuosHapticStart) << "the turn's haptic stopped";
+    EXPECT_EQ(ContinuousHapticsStarted(), 1) << "one haptic for the turn and the extension";
 
     ASSERT_TRUE(player.Tap(kPickButton));
     const float pressed = Now() - kFrame;  // the press went down in the tap's first frame
