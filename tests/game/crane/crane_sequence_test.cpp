@@ -4,6 +4,7 @@
 // truck. The waits are the sequences' own: from the press to the end callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -76,8 +77,21 @@ TEST_P(CraneSequence, PickAndDropRunTheirTimedSequencesOntoTheTruck) {
     EXPECT_TRUE(drop->gameObject->ActiveInHierarchy());
     EXPECT_FALSE(pick->gameObject->ActiveInHierarchy());
     EXPECT_TRUE(drop->IsGreen());
-    ASSERT_TRUE(RunUntil([&] { return drop->isReady; }, 15))
+    // Turning to the truck, the hook and its crate swing behind the boom's tip on the rope.
+    const engine::Transform* tip =
+        run->Find("CraneRig/Crane/Turret/MainArm/TiltArm/MiddleArm/MovingArm/Tip")->transform;
+    float swing = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            swing = std::max(swing, Horizontal(tip->Position(), hook->transform->Position()));
+            return drop->isReady;
+        },
+        15))
         << "the hook never got over the drop area";
+    EXPECT_GT(swing, 0.3f) << "the load swings";
+    // Never farther than the longest the rope was since the pick (hauling in), with the eye.
+    EXPECT_LT(swing, arms->rope->RestLength() + arms->targetRopeLength + 0.3f)
+        << "held by its rope";
     const glm::vec3 area = truck->currentTruckDetail.objectDropArea->transform->Position();
     EXPECT_LT(Horizontal(hook->projection->Position(), area), 0.5f);
     // The crate hangs below the hook, swinging with it, clear of the ground.
