@@ -129,6 +129,33 @@ class SecuringTest : public trucktest::TruckTest {
         return done;
     }
 
+    // Where a finger touches the rope end at END (after checking it is what it touches).
+    glm::vec2 TouchPoint(const std::string& end) {
+        glm::vec2 point{0};
+        cqtest::Player(*run).ScreenPointOf(end, &point);
+        return point;
+    }
+
+    // Two fingers at once: pointer 0 drags A to A_TO while pointer 1 drags B to B_TO, both
+    // let go in the same frame; then the snaps are waited out.
+    void TwoFingers(const std::string& a, glm::vec2 aTo, const std::string& b, glm::vec2 bTo,
+                    int frames = 10) {
+        const glm::vec2 aFrom = TouchPoint(a), bFrom = TouchPoint(b);
+        run->input.QueuePointerDown(0, aFrom);
+        run->input.QueuePointerDown(1, bFrom);
+        run->Step();
+        for (int i = 1; i <= frames; ++i) {
+            const float t = float(i) / float(frames);
+            run->input.QueuePointerMove(0, aFrom + (aTo - aFrom) * t);
+            run->input.QueuePointerMove(1, bFrom + (bTo - bFrom) * t);
+            run->Step();
+        }
+        run->input.QueuePointerUp(0, aTo);
+        run->input.QueuePointerUp(1, bTo);
+        run->Step();
+        run->RunSeconds(0.3f);
+    }
+
     int Attached() const {
         int count = 0;
         for (const engine::Ref<game::Rope>& end : truck->allRopeHooks)
