@@ -147,8 +147,9 @@ void PickableObject::InteractWithBlast() {
         rope->tearResistanceMultiplier = kBlastTearResistance;
     }
     if (engine::Rigidbody* rigidbody = _rigidbody.Get()) {
-        rigidbody->AddForce(glm::vec3(0, kBlastLift, 0));
-        rigidbody->AddTorque(spin * kBlastLift);
+        rigidbody->AddForce(glm::vec3(0, kBlastLift * kBlastStep, 0),
+                            engine::ForceMode::VelocityChange);
+        rigidbody->AddTorque(spin * kBlastLift * kBlastStep, engine::ForceMode::VelocityChange);
     }
 }
 

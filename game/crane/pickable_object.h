@@ -18,7 +18,11 @@ class PickableModel;
 
 class PickableObject : public engine::Behaviour {
   public:
-    static constexpr float kBlastLift = 500;  // N of the upward push of a blast, and torque scale
+    // A blast pushes the body up with 500 N and spins it with up to 500 N m about each axis
+    // for one physics step (0.02 s) as if it weighed 1 kg: a speed change of 10 m/s up and up
+    // to 10 rad/s of spin, whatever the body's own mass, so a heavy load is thrown off too.
+    static constexpr float kBlastLift = 500;
+    static constexpr float kBlastStep = 0.02f;  // s
     static constexpr float kBlastTearResistance = 50;
     static constexpr float kSettleTime = 1;  // s the body settles on the bed before it freezes
     static constexpr int kIgnoreRaycastLayer = 2;  // the model leaves the hook's ray on the truck
