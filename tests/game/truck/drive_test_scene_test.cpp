@@ -159,7 +159,8 @@ TEST_F(DriveTestScene, TwoHeavyHitsBlastTheTruckOnce) {
     ASSERT_TRUE(player.Tap("TestCanvas/HeavyHitsButton"));
     PlaceAhead("Hazards/Cone0", 6);
     PlaceAhead("Hazards/Barrel0", 25);
-    PlaceAhead("Hazards/Barrel1", 55);
+    // Beyond where the burning truck rolls to: the two hits are all it takes.
+    PlaceAhead("Hazards/Barrel1", 150);
     DriveOff(3);
     ASSERT_TRUE(player.Hold(kGasPedal, 5));
     EXPECT_FLOAT_EQ(Script()->GetDamage(), 100);
