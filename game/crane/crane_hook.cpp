@@ -91,7 +91,7 @@ void CraneHook::Update() {
     engine::RaycastHit found;
     if (!CastDown(&found) || found.collider == nullptr)
         return;  // the marker keeps its last state and place
-    hit = found;
+    hit = {found.point, found.normal, found.distance, found.collider};
     if (marker != nullptr) {
         marker->gameObject->SetActive(true);
         marker->SetPosition(found.point);

@@ -13,6 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/rigidbody.h"
@@ -24,6 +25,15 @@ namespace game {
 class CraneScript;
 class ObjectDropAreaScript;
 class PickableObject;
+
+// The last ray hit kept across frames: values and a reference, never a pointer that dangles
+// once what was hit is gone.
+struct HookHit {
+    glm::vec3 point{0};
+    glm::vec3 normal{0};
+    float distance = 0;
+    engine::Ref<engine::Collider> collider;
+};
 
 class CraneHook : public engine::Behaviour {
   public:
@@ -37,7 +47,7 @@ class CraneHook : public engine::Behaviour {
     engine::Ref<engine::Transform> projection;
     engine::Ref<PickableObject> pickableObject;
     engine::Ref<ObjectDropAreaScript> objectDropAreaScript;
-    engine::RaycastHit hit;
+    HookHit hit;
     glm::vec3 myPos{0};
     std::function<void()> _detectPickableComplete;
     std::function<void()> _detectDroppableComplete;

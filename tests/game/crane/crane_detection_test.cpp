@@ -72,6 +72,8 @@ TEST_F(HookDetection, OverTheCargoTheMarkerTurnsGreenAndOnlyWithinHalfAMetreTheC
         }
         if (spot.over) {
             EXPECT_EQ(hook->GetDetectedPickable(), cargo);
+            EXPECT_EQ(hook->hit.collider.Get(), cargo->modelCollider.Get());
+            EXPECT_NEAR(hook->hit.point.y, 1.2f, 1e-3f) << "on the crate's top";
         }
     }
     EXPECT_EQ(hook->GetDetectedPickable(), cargo) << "the last cargo found is kept";
