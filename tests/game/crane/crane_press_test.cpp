@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/tween/tween.h"
 #include "tests/game/crane/crane_rig_fixture.h"
 
 namespace {
@@ -126,6 +127,36 @@ TEST_F(CranePress, ADropBeforeTheDropAreaIsFoundTurnsTheButtonRedAndALaterOneDro
     EXPECT_EQ(SoftImpacts(), before + 1) << "after the drop a press only plays the haptic";
     run->RunSeconds(1);
     EXPECT_EQ(dropEnds, 1);
+}
+
+TEST_F(CranePress, TheOnScreenCraneButtonPressesToo) {
+    SetForPick();
+    ASSERT_TRUE(RunUntil([&] { return pick->isReady; }, 15));
+    const int before = SoftImpacts();
+    ASSERT_TRUE(player.Tap("CraneRig/CraneCanvas/CraneButton"));
+    EXPECT_TRUE(crane->isPicked);
+    EXPECT_EQ(SoftImpacts(), before + 2) << "the button's own haptic and the command's";
+    EXPECT_TRUE(engine::Tween::IsTweening(cockpit->craneButton.Get()))
+        << "its press animation plays";
+    ASSERT_TRUE(RunUntil([&] { return pickEnds == 1; }, 5));
+}
+
+TEST_F(CranePress, TheCockpitComesAndGoesWithTheCranesControls) {
+    cockpit->EnableCraneComponents(false);
+    EXPECT_FALSE(cockpit->craneCorpit->ActiveSelf());
+    EXPECT_FALSE(cockpit->buttonControls->ActiveSelf());
+    cockpit->EnableCraneComponents(true);
+    EXPECT_TRUE(cockpit->craneCorpit->ActiveSelf());
+    EXPECT_TRUE(pick->gameObject->ActiveSelf());
+    EXPECT_FALSE(pick->IsGreen());
+    EXPECT_FALSE(drop->gameObject->ActiveSelf()) << "Drop shows once the pick is done";
+    cockpit->EnableDropButton(true);
+    EXPECT_FALSE(pick->gameObject->ActiveSelf());
+    EXPECT_TRUE(drop->gameObject->ActiveSelf());
+    EXPECT_TRUE(drop->IsGreen());
+    cockpit->EnableDropButton(false);
+    EXPECT_TRUE(drop->gameObject->ActiveSelf());
+    EXPECT_FALSE(drop->IsGreen());
 }
 
 }  // namespace

@@ -150,9 +150,15 @@ class CraneYardTest : public gametest::GameTest {
         return condition();
     }
 
+    // The cockpit's button at PATH (the Drop button waits hidden until the pick is done).
     game::PickDropButton* Button(const char* path) const {
-        engine::GameObject* object = run->Find(path);
-        return object != nullptr ? object->GetComponent<game::PickDropButton>() : nullptr;
+        const std::string_view root = "CraneRig/";
+        engine::GameObject* rig = run->Find(root.substr(0, root.size() - 1));
+        engine::Transform* button =
+            rig != nullptr ? rig->transform->Find(std::string_view(path).substr(root.size()))
+                           : nullptr;
+        return button != nullptr ? button->gameObject->GetComponent<game::PickDropButton>()
+                                 : nullptr;
     }
 
     int ContinuousHapticsStarted() const {
