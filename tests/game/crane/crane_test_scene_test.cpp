@@ -1,8 +1,8 @@
 // The crane_test ground played headless as a person plays it, through the engine's own
 // pointer input: START, the cockpit's PICK once the hook is over the container, DROP once it
 // is over the truck's drop area, every rope end dragged onto an anchor side after side (TRUCK
-// SIDE between), DRIVE, and a hard crash that blasts the truck and lets every rope tear. The
-// readout and the buttons follow each step.
+// SIDE between), DRIVE, and a hard crash that blasts the truck, tears every rope and throws
+// the cargo to the ground. The readout and the buttons follow each step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +76,10 @@ class CraneTestScene : public ::testing::Test {
 
     std::string Readout() {
         return engine.Find("TestCanvas/Status/Text")->GetComponent<engine::Text>()->text;
+    }
+    std::string Headline() {
+        const std::string all = Readout();
+        return all.substr(0, all.find('\n'));
     }
     bool Shown(const char* path) { return engine.Find(path) != nullptr; }
     static std::string PathOf(const engine::Component* component) {
@@ -188,7 +192,7 @@ TEST_F(CraneTestScene, EnterStartsAndEarlyPressesOfTheLaterStepsDoNothing) {
 }
 
 // The whole road by the player's hands, up to the crash.
-TEST_F(CraneTestScene, PickDropTieEveryRopeDriveAndCrashUntilTheTruckBlasts) {
+TEST_F(CraneTestScene, PickDropTieEveryRopeDriveAndCrashUntilTheCargoFalls) {
     LoadTheTruck();
     EXPECT_FALSE(Shown("CraneRig")) << "the rig goes once the cargo is down";
     EXPECT_EQ(truck->myPickableObject.Get(), cargo);
@@ -224,19 +228,22 @@ TEST_F(CraneTestScene, PickDropTieEveryRopeDriveAndCrashUntilTheTruckBlasts) {
     EXPECT_FALSE(cargo->myModel->HasTouchedGround());
 
     // Flat out into the crash block with hard hits (one blasts the truck): the cargo's body
-    // is set loose and every rope tears at the slightest pull; the readout says so.
+    // is thrown off, every rope tears and the load lands on the yard; the readout says so.
     ASSERT_TRUE(player.Tap(kHardHits));
     for (int push = 0; push < 5 && !truck->HasBlasted(); ++push)
         ASSERT_TRUE(player.Hold(kGasPedal, 2));
     ASSERT_TRUE(truck->HasBlasted()) << "damage " << truck->GetDamage();
     EXPECT_EQ(cargo->myObject->transform->Parent(), nullptr) << "the body leaves the truck";
-    for (const engine::VerletRope* rope : ropes) {
-        ASSERT_NE(rope, nullptr);
-        EXPECT_TRUE(rope->tearingEnabled);
-        EXPECT_FLOAT_EQ(rope->tearResistanceMultiplier, game::PickableObject::kBlastTearResistance);
-    }
     engine.Step();
-    EXPECT_EQ(Readout().substr(0, Readout().find('\n')), "FAILED: truck blast");
+    EXPECT_EQ(Headline(), "FAILED: truck blast");
+    ASSERT_TRUE(player.RunUntil([&] { return cargo->myModel->HasTouchedGround(); }, 10,
+                                "the cargo on the ground"));
+    int torn = 0;
+    for (const engine::VerletRope* rope : ropes)
+        torn += rope != nullptr && rope->IsTorn() ? 1 : 0;
+    EXPECT_EQ(torn, total) << "every rope tears as the load is thrown off";
+    engine.Step();
+    EXPECT_EQ(Headline(), "FAILED: cargo on the ground");
 }
 
 }  // namespace
