@@ -236,6 +236,33 @@ TEST_F(SecuringDrag, FingersOnNothingOrOnARopeEndNotOfferedMoveNothing) {
     EXPECT_FALSE(log.ContainsError("Rope"));
 }
 
+TEST_F(SecuringDrag, ARopeEndCaughtWhileSpringingBackFollowsTheFingerAgain) {
+    ASSERT_TRUE(Secure());
+    game::Rope* end = End(kEnd1);
+    cqtest::Player player(*run);
+    ASSERT_TRUE(player.Drag(kEnd1, kEmptySky));
+    run->Step(8);  // near the end of its way back, where it slows down
+    ASSERT_GT(glm::distance(end->transform->Position(), end->_startPos), 0.05f);
+    const glm::vec2 caught = ScreenPointOf(*end);
+    run->input.QueuePointerDown(0, caught);
+    run->Step();
+    ASSERT_TRUE(end->IsHeld());
+    const glm::vec2 over = CirclePoint(kBack);
+    for (int i = 1; i <= 10; ++i) {
+        const glm::vec2 finger = caught + (over - caught) * (float(i) / 10);
+        run->input.QueuePointerMove(0, finger);
+        run->Step();
+        EXPECT_LT(glm::distance(ScreenPointOf(*end), finger), 2.0f)
+            << "frame " << i << ": the finger has it, not the spring back";
+    }
+    run->RunSeconds(0.3f);
+    EXPECT_LT(glm::distance(ScreenPointOf(*end), over), 2.0f);
+    run->input.QueuePointerUp(0, over);
+    run->RunSeconds(0.3f);
+    EXPECT_TRUE(end->isAttached);
+    EXPECT_EQ(end->transform->Parent(), Anchor(kBack)->transform);
+}
+
 TEST_F(SecuringDrag, ADraggedRopeEndAndItsRopeAllocateNothingPerFrame) {
     ASSERT_TRUE(Secure());
     const glm::vec2 from = TouchPoint(kEnd1), to = CirclePoint(kBack);
