@@ -27,6 +27,7 @@
 #include "game/presentation/particle_manager.h"
 #include "game/truck/camera_controller.h"
 #include "game/truck/truck_script.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/player.h"
 
 namespace {
@@ -189,6 +190,22 @@ TEST_F(CraneTestScene, EnterStartsAndEarlyPressesOfTheLaterStepsDoNothing) {
     ground->Drive();
     EXPECT_EQ(ground->CurrentPhase(), Phase::Picking);
     EXPECT_NE(Readout().find("CRANE TURNING TO THE CARGO"), std::string::npos) << Readout();
+}
+
+// The readout is written only when a figure changes: steady frames of the ground while it
+// waits for START and while the ropes hang waiting to be tied allocate nothing.
+TEST_F(CraneTestScene, SteadyFramesOfTheGroundAllocateNothing) {
+    {
+        engine.RunSeconds(2);
+        cqtest::CountAllocations allocations;
+        engine.RunSeconds(1);
+        EXPECT_EQ(allocations.Count(), 0) << "waiting for START";
+    }
+    LoadTheTruck();
+    engine.RunSeconds(2);  // the side camera's blend and the load's settling are over
+    cqtest::CountAllocations allocations;
+    engine.RunSeconds(1);
+    EXPECT_EQ(allocations.Count(), 0) << "securing";
 }
 
 // The whole road by the player's hands, up to the crash.
