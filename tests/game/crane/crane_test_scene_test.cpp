@@ -5,10 +5,13 @@
 // the cargo to the ground. The readout and the buttons follow each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/data/scene_builder.h"
 #include "engine/platform/sdk/test_sdk.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
@@ -262,5 +265,43 @@ TEST_F(CraneTestScene, PickDropTieEveryRopeDriveAndCrashUntilTheCargoFalls) {
     engine.Step();
     EXPECT_EQ(Headline(), "FAILED: cargo on the ground");
 }
+
+// Every cargo kind goes the crane's whole way: it stands where the container stood, the hook
+// finds it, lifts it and sets it down on the truck's bed, between the rims, offered for tying.
+class CraneTestSceneCargo : public CraneTestScene,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CraneTestSceneCargo, TheCraneLoadsItOntoTheTruck) {
+    engine::Transform* bay = cargo->transform;
+    engine::GameObject* root = engine::SceneBuilder::InstantiatePrefab(engine, GetParam());
+    ASSERT_NE(root, nullptr);
+    root->transform->SetPosition(bay->Position());
+    root->transform->SetRotation(bay->Rotation());
+    engine.Destroy(cargo->gameObject);
+    cargo = root->GetComponent<game::PickableObject>();
+    ASSERT_NE(cargo, nullptr);
+    crane->pickableObject = cargo;
+    ground->cargo = cargo;
+    engine.Step();
+    LoadTheTruck();
+    EXPECT_EQ(truck->myPickableObject.Get(), cargo);
+    engine.RunSeconds(1.5f);  // settled and frozen on the bed
+    const glm::vec3 onBed =
+        truck->transform->InverseTransformPoint(cargo->myObject->transform->Position());
+    EXPECT_LT(std::abs(onBed.x), 0.3f) << "set down in the middle of the bed";
+    EXPECT_GT(onBed.y, 1.4f) << "on the bed, not through it";
+    EXPECT_LT(onBed.y, 2.6f);
+    EXPECT_EQ(cargo->currentRopePlacer.Get(), cargo->ropeHooksPlacerLeft.Get())
+        << "the left side is offered first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CraneTestSceneCargo,
+                         ::testing::Values("cargo/crate", "cargo/pipe_bundle",
+                                           "cargo/barrel_pallet", "cargo/logs", "cargo/machine"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = std::string(info.param).substr(6);  // "cargo/"
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                             return name;
+                         });
 
 }  // namespace
