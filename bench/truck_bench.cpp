@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/scene_builder.h"
 #include "engine/physics/bullet_memory.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
@@ -103,8 +104,13 @@ class RingCourse {
         item->myModel = body->AddComponent<game::PickableModel>();
         item->_rigidbody = rigidbody;
         truck->EnableTruckSecuringPart(item);
-        for (const engine::Ref<game::Rope>& end : truck->allRopeHooks)
+        // Tied as a finger ties them: the end's collider and script off for good.
+        for (const engine::Ref<game::Rope>& end : truck->allRopeHooks) {
             end->isAttached = true;
+            if (auto* collider = end->gameObject->GetComponent<engine::Collider>())
+                collider->SetEnabled(false);
+            end->SetEnabled(false);
+        }
         truck->ReadyForDrive();
         truck->AssignRopeTarget();
     }
