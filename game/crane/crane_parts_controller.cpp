@@ -95,21 +95,22 @@ void CranePartsController::ChangeRopeLength(float length, float duration) {
 }
 
 void CranePartsController::ControlMiddleMovingArm(float deltaTime) {
-    const engine::Transform* arm = mainArm.Get();
-    if (arm == nullptr)
-        return;
-    const glm::vec3 f = arm->InverseTransformDirection(arm->Forward());
-    const float step = direction * speedOffset * movingSpeed * kExtensionRate * deltaTime * dirMM;
-    StepSection(movingMiddleArm.Get(), f, step, minPosZ1, maxPosZ1);
+    ExtendSection(movingMiddleArm.Get(), dirMM, minPosZ1, maxPosZ1, deltaTime);
 }
 
 void CranePartsController::ControlMovingArm(float deltaTime) {
+    ExtendSection(movingArm.Get(), dirM, minPosZ, maxPosZ, deltaTime);
+}
+
+// Slides SECTION along the main arm's forward by this frame's share, within [LOW, HIGH].
+void CranePartsController::ExtendSection(engine::Transform* section, float factor, float low,
+                                         float high, float deltaTime) const {
     const engine::Transform* arm = mainArm.Get();
     if (arm == nullptr)
         return;
     const glm::vec3 f = arm->InverseTransformDirection(arm->Forward());
-    const float step = direction * speedOffset * movingSpeed * kExtensionRate * deltaTime * dirM;
-    StepSection(movingArm.Get(), f, step, minPosZ, maxPosZ);
+    const float step = direction * speedOffset * movingSpeed * kExtensionRate * deltaTime * factor;
+    StepSection(section, f, step, low, high);
 }
 
 void CranePartsController::ExtendArms(float deltaTime) {

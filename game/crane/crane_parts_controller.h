@@ -83,6 +83,8 @@ class CranePartsController : public engine::Behaviour {
     void ChangeRopeLength(float length, float duration);
     void ControlMiddleMovingArm(float deltaTime);
     void ControlMovingArm(float deltaTime);
+    void ExtendSection(engine::Transform* section, float factor, float low, float high,
+                       float deltaTime) const;
     void StartExtending(bool dropSide);
     engine::Routine ArmsMovingSmoothing();
     engine::Routine ArmsMovingSmoothing2();
