@@ -24,7 +24,9 @@ constexpr const char* kEffectsScene = R"({"objects": [
      "children": [
         {"id": "hit", "name": "HitTemplate", "active": false, "rotation": [0, 90, 0]},
         {"id": "blast", "name": "BlastTemplate", "active": false, "components": [
-            {"type": "ParticleSystem", "looping": false, "rateOverTime": 0}]}]}]})";
+            {"type": "ParticleSystem", "looping": false, "rateOverTime": 0}], "children": [
+            {"name": "Sparks", "active": false, "components": [
+                {"type": "ParticleSystem", "looping": false, "rateOverTime": 0}]}]}]}]})";
 
 class Particles : public gametest::GameTest {
   public:
@@ -75,7 +77,15 @@ TEST_F(Particles, TheMaterialFormDrawsEveryParticleSystemWithIt) {
     engine::GameObject* effect =
         ParticleManager::Instance->SpawnParticle("TruckBlast", {0, 0, 0}, material, 10);
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->GetComponent<engine::ParticleSystem>()->material.Get(), material.get());
+    auto systems = effect->GetComponentsInChildren<engine::ParticleSystem>(true);
+    ASSERT_EQ(systems.size(), 2u);  // the effect's own and its switched-off child's
+    for (engine::ParticleSystem* system : systems)
+        EXPECT_EQ(system->material.Get(), material.get()) << system->gameObject->Name();
+    // The template keeps its own look for the next plain spawn.
+    engine::GameObject* plain = ParticleManager::Instance->SpawnParticle("TruckBlast", {}, 10);
+    for (engine::ParticleSystem* system :
+         plain->GetComponentsInChildren<engine::ParticleSystem>(true))
+        EXPECT_NE(system->material.Get(), material.get()) << system->gameObject->Name();
 }
 
 TEST_F(Particles, TheFirstManagerKeepsTheNameUntilItIsGone) {
