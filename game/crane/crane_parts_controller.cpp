@@ -10,6 +10,7 @@
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/type_of.h"
 #include "engine/tween/tween.h"
 #include "game/crane/crane_components_controller.h"
@@ -116,6 +117,24 @@ void CranePartsController::ExtendSection(engine::Transform* section, float facto
 void CranePartsController::ExtendArms(float deltaTime) {
     ControlMiddleMovingArm(deltaTime);
     ControlMovingArm(deltaTime);
+    CheckReach();
+}
+
+void CranePartsController::CheckReach() {
+    const engine::Transform* middle = movingMiddleArm.Get();
+    const engine::Transform* outer = movingArm.Get();
+    if (_outOfReach || middle == nullptr || outer == nullptr ||
+        middle->LocalPosition().z < maxPosZ1 || outer->LocalPosition().z < maxPosZ)
+        return;
+    // The sections stay out and the routine goes on, so a target the hook reaches late (a
+    // swinging hook) still counts; the player can only restart.
+    _outOfReach = true;
+    const engine::Scene* scene = gameObject->GetScene();
+    Debug::LogError(engine::Format(
+        "CranePartsController '{0}' in scene '{1}': both arm sections are fully out and the "
+        "hook is not over its {2}; place it within the arms' reach. Restart the level",
+        gameObject->Path(), scene != nullptr ? scene->Name() : std::string("?"),
+        _autoMovement2 ? "drop area" : "cargo"));
 }
 
 engine::Routine CranePartsController::ArmsMovingSmoothing() {

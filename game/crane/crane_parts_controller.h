@@ -75,6 +75,10 @@ class CranePartsController : public engine::Behaviour {
     bool IsRunningSequence() const;
 
     static void Reflect(engine::Reflector<CranePartsController>& r);
+    // Both sections are fully out and the hook never reached its target: the level cannot go
+    // on (said once, naming the scene).
+    bool IsOutOfReach() const { return _outOfReach; }
+
     static void Validate(const CranePartsController& parts, engine::FieldProblems& problems);
     static void ValidateLinks(const CranePartsController& parts, engine::FieldProblems& problems);
 
@@ -86,6 +90,7 @@ class CranePartsController : public engine::Behaviour {
     void ExtendSection(engine::Transform* section, float factor, float low, float high,
                        float deltaTime) const;
     void StartExtending(bool dropSide);
+    void CheckReach();
     engine::Routine ArmsMovingSmoothing();
     engine::Routine ArmsMovingSmoothing2();
     engine::Routine PickObjectDelay(engine::Ref<PickableObject> pickableObject,
@@ -99,6 +104,7 @@ class CranePartsController : public engine::Behaviour {
     engine::TweenHandle _turn;
     engine::TweenHandle _ropeTween;
     engine::RoutineHandle _extension;
+    bool _outOfReach = false;
     engine::RoutineHandle _sequence;
 };
 

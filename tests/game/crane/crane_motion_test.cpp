@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/log.h"
 #include "engine/ui/virtual_joystick.h"
 #include "game/crane/joystick_3d.h"
 #include "tests/game/crane/crane_rig_fixture.h"
@@ -135,3 +136,31 @@ TEST_F(CraneMotion, TheLeverLeansWithTheJoystickWhileHeldAndSpringsBack) {
 }
 
 }  // namespace
+
+// A crate farther out than the fully extended arms: the crane stays at full reach, says once
+// which scene's crane cannot reach it, and never offers the pick.
+TEST_F(CraneMotion, ACrateBeyondReachIsSaidOnceNamingTheScene) {
+    cranetest::YardLayout yard;
+    yard.crate = {-30, 0, 1.8f};
+    ASSERT_TRUE(Load(yard));
+    engine::LogCapture log;
+    CraneControlsOn();
+    SetForPick();
+    RunUntil([] { return false; }, 20);
+    EXPECT_TRUE(arms->IsOutOfReach());
+    EXPECT_EQ(log.Count("both arm sections are fully out"), 1);
+    EXPECT_TRUE(log.ContainsError("in scene '")) << "the scene is named";
+    EXPECT_FALSE(cockpit->pickButton->isReady);
+    EXPECT_NEAR(arms->movingArm->LocalPosition().z, arms->maxPosZ, 1e-4f);
+}
+
+// Within reach nothing is said.
+TEST_F(CraneMotion, ACrateWithinReachIsNotReportedOutOfReach) {
+    ASSERT_TRUE(Load());
+    engine::LogCapture log;
+    CraneControlsOn();
+    SetForPick();
+    ASSERT_TRUE(RunUntil([&] { return cockpit->pickButton->isReady; }, 20));
+    EXPECT_FALSE(arms->IsOutOfReach());
+    EXPECT_EQ(log.Count("both arm sections are fully out"), 0);
+}
