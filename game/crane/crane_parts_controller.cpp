@@ -222,9 +222,7 @@ bool CranePartsController::IsRunningSequence() const {
     return _sequence && GetEngine().Routines().IsRunning(_sequence);
 }
 
-void CranePartsController::PickObject(PickableObject* pickableObject, CraneHook* craneHook) {
-    if (pickableObject == nullptr || craneHook == nullptr || IsRunningSequence())
-        return;
+void CranePartsController::BeginSequence() {
     // A press before the hook reported its target: the hook stops looking now, so the arms
     // would never hear it and go on extending through the sequence and the fold.
     StopExtending();
@@ -232,6 +230,12 @@ void CranePartsController::PickObject(PickableObject* pickableObject, CraneHook*
     Stop(true);
     if (FeedbackTextsCanvas* popUps = FeedbackTextsCanvas::instance.Get())
         popUps->ShowPopUpMsg(true, kPopUpSeconds);
+}
+
+void CranePartsController::PickObject(PickableObject* pickableObject, CraneHook* craneHook) {
+    if (pickableObject == nullptr || craneHook == nullptr || IsRunningSequence())
+        return;
+    BeginSequence();
     _sequence = StartCoroutine(PickObjectDelay(pickableObject, craneHook));
 }
 
@@ -240,11 +244,7 @@ void CranePartsController::DropObject(PickableObject* pickableObject, CraneHook*
     if (pickableObject == nullptr || craneHook == nullptr || dropAreaScript == nullptr ||
         IsRunningSequence())
         return;
-    StopExtending();
-    StopExtensionHaptic();
-    Stop(true);
-    if (FeedbackTextsCanvas* popUps = FeedbackTextsCanvas::instance.Get())
-        popUps->ShowPopUpMsg(true, kPopUpSeconds);
+    BeginSequence();
     _sequence = StartCoroutine(DropObjectDelay(pickableObject, craneHook, dropAreaScript));
 }
 

@@ -91,6 +91,8 @@ class CranePartsController : public engine::Behaviour {
                        float deltaTime) const;
     void StartExtending(bool dropSide);
     void CheckReach();
+    // What a pick and a drop start with: the extension over, the lever at rest, the praise.
+    void BeginSequence();
     engine::Routine ArmsMovingSmoothing();
     engine::Routine ArmsMovingSmoothing2();
     engine::Routine PickObjectDelay(engine::Ref<PickableObject> pickableObject,
