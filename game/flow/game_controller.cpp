@@ -152,6 +152,10 @@ void GameController::StartFirstLevel() {
         return;
     PickableObject* cargo = GetEngine().FindObjectOfType<PickableObject>();
     if (cargo != nullptr) {
+        // Without the crane nothing carries the cargo over: it is set in the truck's holder
+        // first, since making it the holder's child keeps it where it stands.
+        if (const engine::Transform* holder = truck->objectHolder.Get())
+            cargo->transform->SetPositionAndRotation(holder->Position(), holder->Rotation());
         cargo->StartRopeModuleDirect();
         truck->EnableTruckSecuringPart(cargo);
     } else {

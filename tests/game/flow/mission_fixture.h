@@ -1,0 +1,156 @@
+// mission_01 on the game's own assets, played headless through the engine's pointer input:
+// taps on the real widgets and the cockpit's 3D buttons, drags of the rope ends onto the
+// anchors' circles as the main camera shows them. The level runs alone (as `--scene`) or on
+// top of the main scene (as from the mission list), on an in-memory store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdk/test_sdk.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "game/crane/crane_script.h"
+#include "game/crane/hook.h"
+#include "game/crane/pickable_object.h"
+#include "game/crane/rope.h"
+#include "game/data/game_data_manager.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_start.h"
+#include "game/truck/truck_script.h"
+#include "kit/utils/kite_services.h"
+#include "support/player.h"
+
+namespace missiontest {
+
+inline constexpr const char* kMission = "mission_01";
+inline constexpr const char* kCraneRig = "ClassicLevel/CraneRig";
+inline constexpr const char* kPickButton =
+    "ClassicLevel/CraneRig/Crane/Turret/MainArm/Cockpit/ButtonControls/PickButton";
+inline constexpr const char* kDropButton =
+    "ClassicLevel/CraneRig/Crane/Turret/MainArm/Cockpit/ButtonControls/DropButton";
+// The rope ends of mission_01's truck: two a side.
+inline const std::vector<std::string> kLeftEnds = {"Truck1/Bed/Securing/RopeHooks/Left/RopeEnd1",
+                                                   "Truck1/Bed/Securing/RopeHooks/Left/RopeEnd2"};
+inline const std::vector<std::string> kRightEnds = {"Truck1/Bed/Securing/RopeHooks/Right/RopeEnd1",
+                                                    "Truck1/Bed/Securing/RopeHooks/Right/RopeEnd2"};
+
+class MissionTest : public ::testing::Test {
+  public:
+    engine::LogCapture log;  // design events go to the log
+    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
+    engine::Engine engine;
+    engine::sdk::TestSdk sdk;
+    Kite::ServicesBinding kit{engine};
+    cqtest::Player player{engine};
+    game::GameController* level = nullptr;
+    game::TruckScript* truck = nullptr;
+    game::CraneScript* crane = nullptr;
+    game::PickableObject* cargo = nullptr;
+    std::string refused;
+
+    void SetUp() override {
+        engine.prefs = &prefs;
+        sdk.Install(engine);
+        engine.scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
+            refused = reason;
+        };
+        std::string error;
+        ASSERT_TRUE(game::StartGame(engine, &error)) << error;
+    }
+
+    // mission_01 alone, the way `--scene mission_01` runs it.
+    bool LoadAlone() {
+        engine.scenes.LoadScene(kMission);
+        engine.Step();
+        return Found();
+    }
+    // The main scene, then mission_01 on top of it as the mission list starts it.
+    bool LoadOnMainScene() {
+        engine.scenes.LoadScene("main");
+        engine.Step();
+        game::GameDataManager::StartClassicMission(0);
+        game::GameDataManager::LoadClassicLevel(true);
+        engine.Step();
+        return Found();
+    }
+
+    bool RigShown() {
+        engine::GameObject* rig = engine.Find(kCraneRig);
+        return rig != nullptr && rig->ActiveInHierarchy();
+    }
+
+    // Where the circle of the free anchor ANCHOR shows on screen.
+    glm::vec2 CirclePoint(const game::Hook& anchor) {
+        const glm::vec3 at =
+            engine::Camera::Main(engine)->WorldToScreenPoint(anchor.hookModel->Position());
+        return {at.x, at.y};
+    }
+    // The free anchor nearest the rope end at END among those whose circle is shown.
+    game::Hook* NearestFreeAnchor(const std::string& end) {
+        engine::GameObject* rope = engine.Find(end);
+        if (rope == nullptr)
+            return nullptr;
+        game::Hook* nearest = nullptr;
+        float best = 1e9f;
+        for (game::Hook* anchor : engine.FindObjectsOfType<game::Hook>()) {
+            const engine::Image* circle = anchor->circle.Get();
+            if (!anchor->isEmpty || circle == nullptr || !circle->gameObject->ActiveInHierarchy())
+                continue;
+            const float distance =
+                glm::distance(anchor->hookModel->Position(), rope->transform->Position());
+            if (distance < best) {
+                best = distance;
+                nearest = anchor;
+            }
+        }
+        return nearest;
+    }
+    // Drags the rope end at END onto the circle of the nearest free anchor, lets go and waits
+    // out the snap.
+    bool TieDown(const std::string& end) {
+        game::Hook* anchor = NearestFreeAnchor(end);
+        if (anchor == nullptr) {
+            ADD_FAILURE() << "no free anchor is shown for " << end;
+            return false;
+        }
+        const bool dragged = player.Drag(end, CirclePoint(*anchor));
+        engine.RunSeconds(0.3f);
+        return dragged;
+    }
+    int Attached() const {
+        int count = 0;
+        for (const engine::Ref<game::Rope>& end : truck->allRopeHooks)
+            count += end && end->isAttached ? 1 : 0;
+        return count;
+    }
+
+    int CountOf(const std::string& event) {
+        const std::vector<std::string> events = sdk.Events("game_analytics");
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+
+  private:
+    bool Found() {
+        EXPECT_EQ(refused, "");
+        level = game::GameController::instance.Get();
+        truck = engine.FindObjectOfType<game::TruckScript>();
+        crane = engine.FindObjectOfType<game::CraneScript>();
+        cargo = engine.FindObjectOfType<game::PickableObject>();
+        const bool found =
+            level != nullptr && truck != nullptr && crane != nullptr && cargo != nullptr;
+        EXPECT_TRUE(found) << "mission_01 holds its controller, truck, crane and cargo";
+        return found;
+    }
+};
+
+}  // namespace missiontest
