@@ -13,6 +13,7 @@ const char* Usage() {
            "  --seconds S           quit after S seconds of game time\n"
            "  --prefs PATH          preference store file (default: the user's data folder)\n"
            "  --seed N              seed of every random draw\n"
+           "  --window WxH          the window's size in points (default 540x1170)\n"
            "  --screenshot PATH     with --frames: save a PNG of the last frame\n"
            "  --events PATH         write analytics and advert events as JSON lines\n"
            "  --check-data          validate every asset and exit\n"
@@ -86,6 +87,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(text) || !ParseInt(text, n) || n < 0)
                 return fail("--seed needs a whole number, 0 or more");
             options.seed = static_cast<uint64_t>(n);
+        } else if (flag == "--window") {
+            long long w = 0, h = 0;
+            const size_t x = value(text) ? text.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInt(text.substr(0, x), w) ||
+                !ParseInt(text.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return fail(
+                    "--window needs a size WIDTHxHEIGHT in points, each 64 to 8192 "
+                    "(e.g. 1080x2340)");
+            options.windowSize = {static_cast<int>(w), static_cast<int>(h)};
         } else if (flag == "--prefs") {
             if (!path(options.prefsPath, "the preference store's file path"))
                 return fail(pathError);

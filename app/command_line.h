@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -18,6 +19,7 @@ struct Options {
     std::optional<float> seconds;
     std::string prefsPath;
     uint64_t seed = 1;
+    std::optional<std::pair<int, int>> windowSize;  // points; unset: the window's default
     std::string screenshotPath;
     std::string eventsPath;
     std::string dumpPath;

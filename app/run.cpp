@@ -155,6 +155,10 @@ int RunChecked(const Options& options) {
     // A window, or headless frames of exactly 1/60 s, until a quit or the limit.
     engine::AppOptions app;
     app.headless = options.headless;
+    if (options.windowSize) {
+        app.window.width = options.windowSize->first;
+        app.window.height = options.windowSize->second;
+    }
     app.frames = options.frames;
     app.seconds = options.seconds;
     app.screenshotPath = options.screenshotPath;

@@ -1,7 +1,9 @@
 // Desktop backend: window, events, wall-clock frame times, presentation.
 #include "engine/platform/sdl_backend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -52,6 +54,11 @@ float SdlBackend::NewFrame(Engine& engine) {
     float seconds = static_cast<float>(static_cast<double>(now - _lastCounter) /
                                        static_cast<double>(SDL_GetPerformanceFrequency()));
     _lastCounter = now;
+    if (_presented > 1) {
+        ++_timedFrames;
+        _timedSeconds += seconds;
+        _slowestSeconds = std::max(_slowestSeconds, static_cast<double>(seconds));
+    }
     // A paused (minimised) window sleeps instead of spinning through frames.
     if (_input.Paused())
         SDL_Delay(50);
@@ -68,6 +75,14 @@ void SdlBackend::Render(Engine&) {
 }
 
 void SdlBackend::Shutdown(Engine& engine) {
+    if (_timedFrames > 0) {
+        char figure[160];
+        std::snprintf(figure, sizeof figure,
+                      "frame time over %d frames: mean %.2f ms, slowest %.2f ms (%d x %d pixels)",
+                      _timedFrames, 1000.0 * _timedSeconds / _timedFrames, 1000.0 * _slowestSeconds,
+                      _window->DrawableSize().x, _window->DrawableSize().y);
+        Debug::Log(figure);
+    }
     if (RenderModule* render = engine.GetModule<RenderModule>())
         render->StopRenderer();
     _window.reset();

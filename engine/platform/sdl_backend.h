@@ -1,7 +1,8 @@
 // The desktop backend: an SDL window with its GL context, events through SdlInput, the
 // renderer started on the window, frames timed by the wall clock and presented with vsync.
 // F11 toggles fullscreen. The drawable size (pixels, high-DPI aware) is the engine's
-// screen size and follows the window when it is resized.
+// screen size and follows the window when it is resized. At shutdown the log gives the
+// mean and slowest wall-clock frame of the run after the first one on screen.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,10 @@ class SdlBackend final : public AppBackend {
     SdlInput _input;
     uint64_t _lastCounter = 0;
     int _presented = 0;
+    // Frames after the first on screen, whose start-up cost would skew the figure.
+    int _timedFrames = 0;
+    double _timedSeconds = 0;
+    double _slowestSeconds = 0;
 };
 
 }  // namespace engine
