@@ -16,6 +16,9 @@ const char* Usage() {
            "  --window WxH          the window's size in points (default 540x1170)\n"
            "  --screenshot PATH     with --frames: save a PNG of the last frame\n"
            "  --events PATH         write analytics and advert events as JSON lines\n"
+           "  --ads MODE            how adverts end: watch (to the end, rewards granted),\n"
+           "                        close (closed at once), fail (never displayed), off (no\n"
+           "                        fill); default watch\n"
            "  --check-data          validate every asset and exit\n"
            "  --assets DIR          run on (or check) this assets folder instead of the game's "
            "own\n"
@@ -31,6 +34,10 @@ bool ParseInt(const std::string& text, long long& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 }  // namespace
+
+engine::sdk::DesktopAdvertsMode AdvertsModeFor(const Options& options) {
+    return options.ads.value_or(engine::sdk::DesktopAdvertsMode::Watch);
+}
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
     Options options;
@@ -105,6 +112,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         } else if (flag == "--events") {
             if (!path(options.eventsPath, "the events file's path"))
                 return fail(pathError);
+        } else if (flag == "--ads") {
+            std::optional<engine::sdk::DesktopAdvertsMode> mode;
+            if (value(text))
+                mode = engine::sdk::ParseDesktopAdvertsMode(text);
+            if (!mode)
+                return fail("--ads needs one of watch, close, fail, off");
+            options.ads = mode;
         } else if (flag == "--dump") {
             if (!path(options.dumpPath, "the dump file's path"))
                 return fail(pathError);

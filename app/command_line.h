@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/sdk/desktop_adverts.h"
+
 namespace app {
 
 struct Options {
@@ -25,11 +27,16 @@ struct Options {
     std::string dumpPath;
     std::string logPath;
     std::string assetsDir;  // empty: the game's own assets folder
+    // How adverts end; unset: the run's default (AdvertsModeFor).
+    std::optional<engine::sdk::DesktopAdvertsMode> ads;
 };
 
 // Parses ARGS (without the program name). On a bad flag or value returns nullopt and
 // sets ERROR to one line saying what was wrong.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
 const char* Usage();
+
+// The advert mode of a run: --ads if given, else one that never waits for a person.
+engine::sdk::DesktopAdvertsMode AdvertsModeFor(const Options& options);
 
 }  // namespace app

@@ -66,6 +66,7 @@ bool InstallSdk(engine::Engine& engine, const Options& options,
     engine::sdk::DesktopSdkOptions sdkOptions;
     sdkOptions.eventsPath = options.eventsPath;
     sdkOptions.controllerRumble = !options.headless;
+    sdkOptions.adverts = AdvertsModeFor(options);
     if (sdkOptions.eventsPath.empty()) {
         std::optional<std::string> path = engine::sdk::DefaultEventsPath(&error);
         if (!path) {

@@ -2,6 +2,7 @@
 #include "kit/utils/kite_services.h"
 
 #include <ctime>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,6 +19,16 @@ struct Binding {
 Binding& Bound() {
     static Binding binding;
     return binding;
+}
+
+std::vector<Services::ResetHook>& ResetHooks() {
+    static std::vector<Services::ResetHook> hooks;
+    return hooks;
+}
+
+void RunResetHooks() {
+    for (Services::ResetHook hook : ResetHooks())
+        hook();
 }
 
 LocalDateTime SystemLocalNow() {
@@ -47,11 +58,19 @@ class BindingGuard final : public engine::EngineModule {
 void Services::Bind(engine::Engine& engine) {
     engine.GetOrAddModule<BindingGuard>();
     Bound() = Binding{&engine, {}};
+    RunResetHooks();
 }
 
 void Services::Unbind(const engine::Engine& engine) {
-    if (Bound().engine == &engine)
+    if (Bound().engine == &engine) {
         Bound() = Binding{};
+        RunResetHooks();
+    }
+}
+
+bool Services::AddResetHook(ResetHook hook) {
+    ResetHooks().push_back(hook);
+    return true;
 }
 
 engine::Engine* Services::BoundEngine() {

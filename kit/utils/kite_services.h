@@ -43,6 +43,12 @@ class Services {
     static engine::PlayerPrefs* Prefs(std::string_view caller);
     static engine::sdk::SdkServices* Sdk(std::string_view caller);
 
+    // Run-only statics of the kit (a manager's process-wide flags): HOOK runs whenever a run
+    // is bound or unbound, so every run starts from the launch values. Register once, from a
+    // namespace-scope initialiser.
+    using ResetHook = void (*)();
+    static bool AddResetHook(ResetHook hook);
+
     // The current local wall-clock time. Tests may set a clock; binding resets it.
     static LocalDateTime Now();
     static void SetClock(std::function<LocalDateTime()> clock);

@@ -18,9 +18,18 @@ struct TempDir {
 
 TEST(Cranequay, BadArgumentsPrintUsageAndExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},          {"--frames"},          {"--frames", "0"},         {"--frames", "ten"},
-        {"--seconds", "-1"},  {"--seed", "x"},       {"--screenshot", "a.png"},  // needs --frames
-        {"--window", "1080"}, {"--window", "10x10"}, {"--window", "wide"},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--seconds", "-1"},
+        {"--seed", "x"},
+        {"--screenshot", "a.png"},  // needs --frames
+        {"--window", "1080"},
+        {"--window", "10x10"},
+        {"--window", "wide"},
+        {"--ads"},
+        {"--ads", "sometimes"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());

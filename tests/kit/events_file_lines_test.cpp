@@ -63,15 +63,19 @@ TEST(KitEventsFile, LevelStartAndCompleteOnTheDesktopStandIns) {
     EXPECT_EQ(Summary(lines), (std::vector<std::string>{
                                   "game_analytics Game:FirstGameEnter",
                                   "game_analytics level_1_started",
+                                  // the kit's advert units fill half a second after start-up
+                                  "adverts interstitial_loaded",
+                                  "adverts rewarded_loaded",
+                                  "game_analytics ad_rewarded_loaded:",
                                   "game_analytics level_1_complete",
                                   "attribution level_1_complete",
                                   "game_analytics Game:PlayerHasLeftTheGame",
                               }));
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[1].substr(0, lines[1].find(",\"time\"")),
               R"({"backend":"game_analytics","event":"level_1_started","values":{})");
     double started = OrderedJson::parse(lines[1])["time"].get<double>();
-    double completed = OrderedJson::parse(lines[2])["time"].get<double>();
+    double completed = OrderedJson::parse(lines[5])["time"].get<double>();
     EXPECT_NEAR(completed - started, 1.0, 1e-3) << "stamped with game time";
     std::filesystem::remove_all(dir);
 }

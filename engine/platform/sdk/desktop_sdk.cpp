@@ -24,6 +24,7 @@ std::optional<SdkBackends> MakeDesktopSdk(const DesktopSdkOptions& options, cons
     backends.crashReporter = std::make_unique<RecordedCrashReporter>(writer);
     backends.ratePopup = std::make_unique<RecordedRatePopup>(writer);
     backends.haptics = std::make_unique<DesktopHaptics>(options.controllerRumble);
+    backends.adverts = std::make_unique<DesktopAdverts>(writer, options.adverts);
     return backends;
 }
 

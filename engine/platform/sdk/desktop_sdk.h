@@ -1,5 +1,5 @@
 // The desktop stand-ins for every outside SDK: analytics-side events appended to the events
-// file, haptics logged (and rumbled on a game controller).
+// file, haptics logged (and rumbled on a game controller), adverts resolved as the run chose.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/platform/sdk/desktop_adverts.h"
 #include "engine/platform/sdk/sdk_services.h"
 
 namespace engine::sdk {
@@ -16,6 +17,7 @@ class EventsFile;
 struct DesktopSdkOptions {
     std::string eventsPath;        // where the events file is appended
     bool controllerRumble = true;  // false in headless runs
+    DesktopAdvertsMode adverts = DesktopAdvertsMode::Watch;
 };
 
 // The back-ends for SdkServices, or nothing with a reason when the events file cannot be

@@ -1,10 +1,13 @@
 // The game analytics SDK as the game sees it: design, business, progression, advert and
-// resource events. Stand-ins: RecordedGameAnalytics (desktop events file, test journal).
+// resource events, and its impression-level advert revenue listener. Stand-ins:
+// RecordedGameAnalytics (desktop events file, test journal).
 #pragma once
 
 #include <string_view>
 
 namespace engine::sdk {
+
+class Adverts;
 
 enum class ProgressionStatus { Undefined, Start, Complete, Fail };
 enum class AdAction { Undefined, Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
@@ -34,6 +37,10 @@ class GameAnalytics {
     virtual void AddResourceEvent(ResourceFlowType flowType, std::string_view currency,
                                   float amount, std::string_view itemType,
                                   std::string_view itemId) = 0;
+
+    // Listens to MEDIATION's paid impressions of every format from now on and reports each
+    // one's revenue itself; a second call for the same mediation SDK changes nothing.
+    virtual void SubscribeAdImpressions(Adverts& mediation) = 0;
 };
 
 }  // namespace engine::sdk

@@ -2,6 +2,7 @@
 #include "engine/platform/sdk/recorded_backends.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/sdk/adverts.h"
 
 namespace engine::sdk {
 
@@ -73,6 +74,24 @@ void RecordedGameAnalytics::AddResourceEvent(ResourceFlowType flowType, std::str
                           {"itemType", itemType},
                           {"itemId", itemId}};
     _writer.Event(backend::kGameAnalytics, "resource", std::move(values));
+}
+
+void RecordedGameAnalytics::SubscribeAdImpressions(Adverts& mediation) {
+    if (_impressionSource == &mediation)
+        return;
+    _impressionSource = &mediation;
+    _writer.Call(backend::kGameAnalytics, "SubscribeAdImpressions");
+    auto record = [this](const std::string& adUnitId, const AdInfo& info) {
+        OrderedJson values = {{"adFormat", NameOf(info.adFormat)},
+                              {"network", info.networkName},
+                              {"adUnitId", adUnitId},
+                              {"revenue", info.revenue}};
+        _writer.Event(backend::kGameAnalytics, "impression", std::move(values));
+    };
+    mediation.interstitial.revenuePaid.AddListener(record);
+    mediation.rewarded.revenuePaid.AddListener(record);
+    mediation.banner.revenuePaid.AddListener(record);
+    mediation.mrec.revenuePaid.AddListener(record);
 }
 
 // ---------------------------------------------------------------------------------------

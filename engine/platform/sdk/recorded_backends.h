@@ -46,10 +46,13 @@ class RecordedGameAnalytics final : public GameAnalytics {
                     std::string_view placement) override;
     void AddResourceEvent(ResourceFlowType flowType, std::string_view currency, float amount,
                           std::string_view itemType, std::string_view itemId) override;
+    // Each paid impression becomes an "impression" event (format, network, unit, revenue).
+    void SubscribeAdImpressions(Adverts& mediation) override;
 
   private:
     RecordWriter _writer;
     bool _initialized = false;
+    Adverts* _impressionSource = nullptr;
 };
 
 class RecordedAttribution final : public Attribution {

@@ -38,6 +38,7 @@ inline constexpr std::string_view kAppAnalytics = "app_analytics";
 inline constexpr std::string_view kPush = "push";
 inline constexpr std::string_view kCrashReporter = "crash_reporter";
 inline constexpr std::string_view kRatePopup = "rate_popup";
+inline constexpr std::string_view kAdverts = "adverts";
 }  // namespace backend
 
 }  // namespace engine::sdk

@@ -7,15 +7,20 @@ namespace engine::sdk {
 
 SdkServices::SdkServices(SdkBackends backends) : _backends(std::move(backends)) {
     if (!_backends.gameAnalytics || !_backends.attribution || !_backends.appAnalytics ||
-        !_backends.push || !_backends.crashReporter || !_backends.haptics || !_backends.ratePopup)
+        !_backends.push || !_backends.crashReporter || !_backends.haptics || !_backends.ratePopup ||
+        !_backends.adverts)
         throw std::invalid_argument(
             "SdkServices: every back-end (game analytics, attribution, app analytics, push, "
-            "crash reporter, haptics, rate pop-up) must be given");
+            "crash reporter, haptics, rate pop-up, adverts) must be given");
 }
 
 void SdkServices::AddQuitHandler(std::function<void()> handler) {
     if (handler)
         _quitHandlers.push_back(std::move(handler));
+}
+
+void SdkServices::OnFrameStart() {
+    _backends.adverts->DeliverQueued(GetEngine());
 }
 
 void SdkServices::OnApplicationQuit() {

@@ -1,5 +1,6 @@
 // The run's outside SDKs, as one engine module: game analytics, attribution, app analytics,
-// push notifications, the crash reporter, haptics and the rate-the-game pop-up. The app installs
+// push notifications, the crash reporter, haptics, the rate-the-game pop-up and the ad
+// mediation SDK (whose queued events it delivers at the start of every frame). The app installs
 // the desktop stand-ins (desktop_sdk.h), tests the recording ones (test_sdk.h); game and kit code
 // reach them through `engine.GetModule<engine::sdk::SdkServices>()` and talk to nothing else.
 //
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/engine_module.h"
+#include "engine/platform/sdk/adverts.h"
 #include "engine/platform/sdk/app_analytics.h"
 #include "engine/platform/sdk/attribution.h"
 #include "engine/platform/sdk/crash_reporter.h"
@@ -31,6 +33,7 @@ struct SdkBackends {
     std::unique_ptr<CrashReporter> crashReporter;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<RatePopup> ratePopup;
+    std::unique_ptr<Adverts> adverts;
 };
 
 class SdkServices final : public EngineModule {
@@ -45,12 +48,14 @@ class SdkServices final : public EngineModule {
     CrashReporter& GetCrashReporter() const { return *_backends.crashReporter; }
     Haptics& GetHaptics() const { return *_backends.haptics; }
     RatePopup& GetRatePopup() const { return *_backends.ratePopup; }
+    Adverts& GetAdverts() const { return *_backends.adverts; }
 
     // HANDLER runs once when the application quits; adding the same work twice runs it
     // twice, as the application-quit notice of the platforms does.
     void AddQuitHandler(std::function<void()> handler);
     size_t QuitHandlerCount() const { return _quitHandlers.size(); }
 
+    void OnFrameStart() override;
     void OnApplicationQuit() override;
 
   private:

@@ -17,6 +17,8 @@ SdkServices& TestSdk::Install(Engine& engine) {
     auto crash = std::make_unique<RecordedCrashReporter>(writer);
     auto haptic = std::make_unique<TestHaptics>();
     auto rate = std::make_unique<RecordedRatePopup>(writer);
+    auto ads = std::make_unique<TestAdverts>(writer);
+    adverts = ads.get();
     ratePopup = rate.get();
     gameAnalytics = game.get();
     attribution = attr.get();
@@ -31,6 +33,7 @@ SdkServices& TestSdk::Install(Engine& engine) {
     backends.crashReporter = std::move(crash);
     backends.haptics = std::move(haptic);
     backends.ratePopup = std::move(rate);
+    backends.adverts = std::move(ads);
     return engine.AddModule<SdkServices>(std::move(backends));
 }
 

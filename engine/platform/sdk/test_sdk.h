@@ -1,6 +1,7 @@
 // The scriptable stand-ins for tests: every SDK call is kept in a journal (events and
 // lifecycle calls, in order) and haptic requests in a list; the attribution back-end can be
-// made to deliver conversion-data callbacks through its listener.
+// made to deliver conversion-data callbacks through its listener; the advert SDK is scripted
+// (test_adverts.h).
 //
 //   engine::sdk::TestSdk sdk;
 //   sdk.Install(engine);                       // adds the SdkServices module
@@ -15,6 +16,7 @@
 
 #include "engine/platform/sdk/recorded_backends.h"
 #include "engine/platform/sdk/sdk_services.h"
+#include "engine/platform/sdk/test_adverts.h"
 
 namespace engine {
 class Engine;
@@ -71,6 +73,7 @@ class TestSdk {
     RecordedCrashReporter* crashReporter = nullptr;
     TestHaptics* haptics = nullptr;
     RecordedRatePopup* ratePopup = nullptr;
+    TestAdverts* adverts = nullptr;
 };
 
 }  // namespace engine::sdk

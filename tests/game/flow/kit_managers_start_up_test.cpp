@@ -96,9 +96,13 @@ TEST_F(ShippedStartUp, KitManagersStartInTheSplashAndStayTheOnlyOnes) {
 
     EXPECT_EQ(timeline, (Strings{
                             "splash: attribution StartSdk",
+                            "splash: adverts Initialize",
                             "splash: game_analytics Initialize",
                             "splash: game_analytics Game:FirstGameEnter",
                             "splash: push Initialize",
+                            "splash: adverts interstitial_loaded",
+                            "splash: adverts rewarded_loaded",
+                            "splash: game_analytics ad_rewarded_loaded:",
                             "splash: design OnSDKInitialized",
                             "splash: design KiteSplashLoading",
                             "main: game_analytics Game:PlayerHasLeftTheGame",

@@ -175,10 +175,14 @@ TEST(ShippedGame, OpensTheSplashThenTheMainSceneWithItsManagers) {
     std::ifstream eventsFile(dir.path + "/events.jsonl");
     for (std::string line; std::getline(eventsFile, line);)
         events.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0]["event"], "Game:FirstGameEnter");
+    std::vector<std::string> names;
+    for (const nlohmann::json& event : events)
+        names.push_back(event["event"].get<std::string>());
+    // The advert units fill half a second after the managers start.
+    ASSERT_EQ(names, (std::vector<std::string>{
+                         "Game:FirstGameEnter", "interstitial_loaded", "rewarded_loaded",
+                         "ad_rewarded_loaded:", "Game:PlayerHasLeftTheGame"}));
     EXPECT_LT(events[0]["time"].get<double>(), 0.5) << "sent before the splash bar is at half";
-    EXPECT_EQ(events[1]["event"], "Game:PlayerHasLeftTheGame");
     nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
     std::vector<std::string> scenes;
     for (const auto& scene : state["scenes"])
