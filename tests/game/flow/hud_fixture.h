@@ -1,0 +1,224 @@
+// A classic level for the HUD's tests, built from the game's own assets: the crane test
+// ground's yard, crane rig, container, finish and cameras, with a level controller and the
+// HUD prefab in place of the ground's test canvas, truck 3 carrying 4 rope ends (2 a side),
+// and the sound manager that gates the haptics. A test plays it through the pointer input:
+// taps on the HUD's widgets and rope ends dragged onto the cargo's anchors.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_module.h"
+#include "engine/core/engine.h"
+#include "engine/platform/sdk/test_sdk.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/crane/hook.h"
+#include "game/crane/pickable_object.h"
+#include "game/crane/rope.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_start.h"
+#include "game/flow/gameplay_ui_manager.h"
+#include "game/truck/truck_script.h"
+#include "kit/utils/kite_services.h"
+#include "support/player.h"
+#include "support/temp_assets.h"
+
+namespace hudtest {
+
+inline constexpr const char* kScene = "hud_level";
+inline constexpr const char* kTap = "GameplayHUD/TapToStart";
+inline constexpr const char* kHome = "GameplayHUD/HomeButton";
+inline constexpr const char* kRestart = "GameplayHUD/RestartButton";
+inline constexpr const char* kSide = "GameplayHUD/ChangeSideButton";
+inline constexpr const char* kDrive = "GameplayHUD/DriveButton";
+inline constexpr const char* kHooks = "GameplayHUD/HookCounter";
+inline constexpr const char* kHealth = "GameplayHUD/HealthBar";
+inline constexpr const char* kDistance = "GameplayHUD/DistanceBar";
+inline constexpr const char* kDriveCanvas = "GameplayHUD/DriveCanvas";
+inline constexpr const char* kControls = "GameplayHUD/ControlSelection";
+inline constexpr const char* kLeft = "GameplayHUD/DriveCanvas/DriveControls/Left";
+inline constexpr const char* kRight = "GameplayHUD/DriveCanvas/DriveControls/Right";
+
+// crane_test as a classic level: its test canvas and test-ground driver out, the HUD and a
+// level controller in, truck 3 with one rope end fewer on its left side, and the container
+// on its bed, where a first level puts the cargo (the first level starts with securing).
+inline nlohmann::json LevelScene(const std::string& assetsDir) {
+    std::ifstream file(assetsDir + "/scenes/crane_test.json");
+    nlohmann::json scene = nlohmann::json::parse(file);
+    nlohmann::json objects = nlohmann::json::array();
+    for (nlohmann::json& object : scene["objects"]) {
+        const std::string name = object.value("name", "");
+        if (name == "TestCanvas" || name == "CraneTestGround")
+            continue;
+        if (object.value("id", "") == "cargo")
+            continue;  // goes on the truck
+        if (object.value("prefab", "") == "trucks/truck_3") {
+            object["name"] = "Truck";
+            object["overrides"] = {
+                {"",
+                 {{"TruckScript",
+                   {{"currentTruckDetail", {{"ropeHooksLeft", {"rope_end_l1", "rope_end_l2"}}}}}}}},
+                {"Bed/Securing/RopeHooks/Left/RopeEnd3", nullptr},
+                {"Bed/Securing/RopeHooks/Left/Anchor3", nullptr},
+                {"Bed/CargoHolder",
+                 {{"children", {{{"prefab", "cargo/container"}, {"id", "cargo"}}}}}}};
+        }
+        objects.push_back(object);
+    }
+    // The main scene's manager, as when the level runs on top of the main scene: a player who
+    // has finished no mission starts in securing.
+    objects.push_back({{"name", "MainScene"}, {"components", {{{"type", "GameManager"}}}}});
+    objects.push_back({{"name", "Sound"},
+                       {"components",
+                        {{{"type", "SoundManager"}, {"sounds", nlohmann::json::array()}},
+                         {{"type", "Miral_HapticFeedBack"}}}}});
+    objects.push_back({{"prefab", "ui/gameplay_hud"}, {"id", "gameplay_hud"}});
+    objects.push_back(
+        {{"name", "GameController"},
+         {"components",
+          {{{"type", "GameController"}, {"crane", "rig/crane"}, {"parkTriggerPoint", "finish"}}}}});
+    scene["objects"] = objects;
+    return scene;
+}
+
+class HudTest : public ::testing::Test {
+  public:
+    cqtest::TempAssets assets;
+    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
+    std::unique_ptr<engine::Engine> run;
+    engine::sdk::TestSdk sdk;
+    std::unique_ptr<Kite::ServicesBinding> kit;
+    std::unique_ptr<cqtest::Player> player;
+    std::string refused;
+
+    game::GameController* level = nullptr;
+    game::Gameplay_UiManager* hud = nullptr;
+    game::TruckScript* truck = nullptr;
+    game::PickableObject* cargo = nullptr;
+
+    HudTest() {
+        for (const char* folder : {"prefabs", "resources", "scenes"})
+            std::filesystem::copy(std::string(CQ_ASSETS_DIR) + "/" + folder,
+                                  assets.Dir() + "/" + folder,
+                                  std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::string(CQ_ASSETS_DIR) + "/build.json",
+                              assets.Dir() + "/build.json");
+        assets.Write(std::string("scenes/") + kScene + ".json", LevelScene(CQ_ASSETS_DIR).dump());
+        engine::EngineSettings settings;
+        settings.assetsDir = assets.Dir();
+        run = std::make_unique<engine::Engine>(settings);
+        run->prefs = &prefs;
+        sdk.Install(*run);
+        run->AddModule<engine::AudioModule>();  // the sound manager plays through it
+        kit = std::make_unique<Kite::ServicesBinding>(*run);
+        player = std::make_unique<cqtest::Player>(*run);
+    }
+
+    // Starts the game and loads the level; the first frame has run when it returns.
+    void Load() {
+        std::string error;
+        ASSERT_TRUE(game::StartGame(*run, &error)) << error;
+        run->scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
+            refused = reason;
+        };
+        ASSERT_TRUE(run->scenes.LoadScene(kScene));
+        run->Step();
+        ASSERT_EQ(refused, "");
+        FindPieces();
+        run->Step();  // the HUD's and the controller's first frame
+    }
+
+    void FindPieces() {
+        level = game::GameController::instance.Get();
+        hud = game::Gameplay_UiManager::Instance.Get();
+        truck = run->FindObjectOfType<game::TruckScript>();
+        cargo = run->FindObjectOfType<game::PickableObject>();
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(truck, nullptr);
+        ASSERT_NE(cargo, nullptr);
+    }
+
+    bool Shown(const char* path) { return run->Find(path) != nullptr; }
+    std::string HookCount() {
+        return run->Find(std::string(kHooks) + "/Count")->GetComponent<engine::Text>()->text;
+    }
+    float HealthFill() { return hud->healthBarFiller->FillAmount(); }
+    float DistanceShown() { return hud->distanceBarSlider->Value(); }
+
+    // A player who has finished no mission: the level starts in securing by itself, the
+    // cargo on the truck and the crane gone.
+    void StartSecuring() {
+        ASSERT_EQ(prefs.GetInt("firstTimeOpen", 0), 0);
+        ASSERT_TRUE(player->RunUntil([&] { return truck->myPickableObject.Get() != nullptr; }, 2,
+                                     "securing"));
+        ASSERT_TRUE(level->gameStarted);
+        run->RunSeconds(2);  // the cargo settles on the bed and the side camera on the truck
+    }
+
+    // The free anchor of the cargo's offered side nearest to END on screen.
+    game::Hook* FreeAnchorFor(const game::Rope& end) {
+        const engine::Camera* camera = engine::Camera::Main(*run);
+        const glm::vec3 from = camera->WorldToScreenPoint(end.transform->Position());
+        game::Hook* best = nullptr;
+        float bestDistance = 1e9f;
+        for (game::Hook* anchor : cargo->currentRopePlacer->GetComponentsInChildren<game::Hook>()) {
+            const glm::vec3 at = camera->WorldToScreenPoint(anchor->hookModel->Position());
+            const float distance = glm::length(glm::vec2(at - from));
+            if (anchor->isEmpty && distance < bestDistance) {
+                best = anchor;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    // Drags the rope end END onto a free anchor as a finger would and waits for the snap.
+    void Tie(game::Rope& end) {
+        game::Hook* anchor = FreeAnchorFor(end);
+        ASSERT_NE(anchor, nullptr) << "no free anchor for " << end.gameObject->Path();
+        const glm::vec3 at =
+            engine::Camera::Main(*run)->WorldToScreenPoint(anchor->hookModel->Position());
+        ASSERT_TRUE(player->Drag(end.gameObject->Path(), glm::vec2(at), 12));
+        ASSERT_TRUE(player->RunUntil([&] { return end.isAttached; }, 2,
+                                     end.gameObject->Path() + " tied on"));
+    }
+
+    // The rope ends of one side of the truck: 0 left (offered first), 1 right.
+    std::vector<game::Rope*> Side(int side) {
+        std::vector<game::Rope*> ends;
+        const auto& refs = side == 0 ? truck->currentTruckDetail.ropeHooksLeft
+                                     : truck->currentTruckDetail.ropeHooksRight;
+        for (const engine::Ref<game::Rope>& end : refs)
+            ends.push_back(end.Get());
+        return ends;
+    }
+
+    // Securing through the HUD: one side tied, the other side offered by the change-side
+    // button and tied, then the drive button.
+    void SecureAndDrive() {
+        StartSecuring();
+        for (game::Rope* end : Side(0))
+            Tie(*end);
+        ASSERT_TRUE(player->Tap(kSide));
+        run->RunSeconds(2);
+        for (game::Rope* end : Side(1))
+            Tie(*end);
+        ASSERT_TRUE(Shown(kDrive));
+        ASSERT_TRUE(player->Tap(kDrive));
+        run->Step();
+    }
+};
+
+}  // namespace hudtest
