@@ -76,9 +76,58 @@ void AFHelper::OnAwakened() {
     sdk->StartObservingTransactions();
 
     sdk->StartSdk();
+    StartCoroutine(ConnectAdRevenue());
+}
+
+engine::Routine AFHelper::ConnectAdRevenue() {
+    co_await engine::Seconds{1};
+    CustomDebug::Log("AFHelper: advert revenue connector started");
+    auto* services = GetEngine().GetModule<engine::sdk::SdkServices>();
+    if (services == nullptr)
+        co_return;
+    _adRevenueSource = &services->GetAdverts();
+    auto forward = [this](const std::string& unit, const engine::sdk::AdInfo& info) {
+        OnAdRevenuePaidEvent(unit, info);
+    };
+    _adRevenueListeners[0] = _adRevenueSource->rewarded.revenuePaid.AddListener(forward);
+    _adRevenueListeners[1] = _adRevenueSource->interstitial.revenuePaid.AddListener(forward);
+    _adRevenueListeners[2] = _adRevenueSource->banner.revenuePaid.AddListener(forward);
+    _adRevenueListeners[3] = _adRevenueSource->mrec.revenuePaid.AddListener(forward);
+}
+
+void AFHelper::DisconnectAdRevenue() {
+    if (_adRevenueSource == nullptr)
+        return;
+    _adRevenueSource->rewarded.revenuePaid.RemoveListener(_adRevenueListeners[0]);
+    _adRevenueSource->interstitial.revenuePaid.RemoveListener(_adRevenueListeners[1]);
+    _adRevenueSource->banner.revenuePaid.RemoveListener(_adRevenueListeners[2]);
+    _adRevenueSource->mrec.revenuePaid.RemoveListener(_adRevenueListeners[3]);
+    _adRevenueSource = nullptr;
+}
+
+void AFHelper::OnAdRevenuePaidEvent(const std::string& adUnitId,
+                                    const engine::sdk::AdInfo& adInfo) {
+    engine::sdk::Attribution* sdk = Sdk("AFHelper.OnAdRevenuePaidEvent");
+    if (sdk == nullptr || _adRevenueSource == nullptr)
+        return;
+    EventValues parameters = {
+        {"country", _adRevenueSource->CountryCode()},
+        {"ad_unit", adInfo.adUnitIdentifier},
+        {"ad_type", engine::sdk::NameOf(adInfo.adFormat)},
+        {"placement", adInfo.placement},
+    };
+    engine::sdk::AdRevenueData revenue;
+    revenue.monetizationNetwork = adInfo.networkName;
+    revenue.mediationNetwork = std::string(engine::sdk::kMediationPlatformName);
+    revenue.currencyIso4217Code = "USD";
+    revenue.eventRevenue = adInfo.revenue;
+    sdk->LogAdRevenue(revenue, parameters);
+    CustomDebug::Log("AFHelper->AdRevenue: " + adInfo.networkName + " " +
+                     Kite::DoubleText(adInfo.revenue) + " " + adUnitId + " " + adInfo.placement);
 }
 
 void AFHelper::OnDestroy() {
+    DisconnectAdRevenue();
     // The SDK outlives scene objects: it must not call back into a destroyed helper.
     if (auto* sdk = GetEngine().GetModule<engine::sdk::SdkServices>();
         sdk != nullptr && sdk->GetAttribution().Listener() == this)

@@ -3,12 +3,16 @@
 // app id, itself as conversion-data listener, the purchase connector (sandbox, automatic
 // revenue logging of subscriptions and in-app purchases, validation notices), then start.
 // It sends the kit's attribution events; conversion data is only passed to the SDK's log.
+// One game second after start-up it joins the advert revenue connector: every paid
+// impression of the mediation SDK (rewarded, interstitial, banner, medium rectangle) is
+// forwarded as attribution ad revenue.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/sdk/adverts.h"
 #include "engine/platform/sdk/attribution.h"
 #include "engine/platform/sdk/game_analytics.h"
 #include "kit/analytics/store_product.h"
@@ -52,6 +56,9 @@ class AFHelper : public Utils::Singleton<AFHelper>, public engine::sdk::Conversi
     void SendLoginCompleteEvent();
     void SendProgressionEvent(std::string_view key, engine::sdk::ProgressionStatus status);
 
+    // Forwards one paid advert impression to the attribution SDK.
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
+
     void onConversionDataSuccess(const std::string& conversionData) override;
     void onConversionDataFail(const std::string& error) override;
     void onAppOpenAttribution(const std::string& attributionData) override;
@@ -79,6 +86,11 @@ class AFHelper : public Utils::Singleton<AFHelper>, public engine::sdk::Conversi
     std::string _afSettings = "AFSettings";
 
     engine::sdk::Attribution* Sdk(std::string_view caller) const;
+    engine::Routine ConnectAdRevenue();
+    void DisconnectAdRevenue();
+
+    engine::sdk::Adverts* _adRevenueSource = nullptr;  // the run's SDK module outlives this
+    int _adRevenueListeners[4] = {0, 0, 0, 0};         // rewarded, interstitial, banner, mrec
     void Send(std::string_view eventName, const engine::sdk::EventValues& values) const;
 };
 

@@ -1,5 +1,5 @@
 // The attribution SDK as the game sees it: start-up with the build's developer key and app
-// id, named events with text values, its purchase connector and the conversion-data
+// id, named events with text values, advert revenue, its purchase connector and the conversion-data
 // callbacks it makes to a listener. Stand-in: RecordedAttribution.
 #pragma once
 
@@ -30,6 +30,14 @@ struct PurchaseConnectorSettings {
     bool validationNotifications = false;  // revenue-validation results
 };
 
+// One paid advert impression, as the ad-revenue call takes it.
+struct AdRevenueData {
+    std::string monetizationNetwork;  // the ad network that filled the advert
+    std::string mediationNetwork;     // the mediation platform in use
+    std::string currencyIso4217Code;
+    double eventRevenue = 0;
+};
+
 class Attribution {
   public:
     virtual ~Attribution() = default;
@@ -46,6 +54,9 @@ class Attribution {
     virtual void StartSdk() = 0;
 
     virtual void SendEvent(std::string_view eventName, const EventValues& values) = 0;
+    // Advert revenue with ADDITIONALPARAMETERS in order.
+    virtual void LogAdRevenue(const AdRevenueData& revenue,
+                              const EventValues& additionalParameters) = 0;
     // The SDK's own log, under one of its labels ("didReceiveConversionData", ...).
     virtual void Log(std::string_view label, std::string_view text) = 0;
 };

@@ -142,6 +142,17 @@ void RecordedAttribution::SendEvent(std::string_view eventName, const EventValue
     _writer.Event(backend::kAttribution, eventName, std::move(object));
 }
 
+void RecordedAttribution::LogAdRevenue(const AdRevenueData& revenue,
+                                       const EventValues& additionalParameters) {
+    OrderedJson object = {{"monetizationNetwork", revenue.monetizationNetwork},
+                          {"mediationNetwork", revenue.mediationNetwork},
+                          {"currency", revenue.currencyIso4217Code},
+                          {"revenue", revenue.eventRevenue}};
+    for (const auto& [name, value] : additionalParameters)
+        object[name] = value;
+    _writer.Event(backend::kAttribution, "ad_revenue", std::move(object));
+}
+
 void RecordedAttribution::Log(std::string_view label, std::string_view text) {
     Debug::Log("[Attribution] " + std::string(label) + ": " + std::string(text));
 }

@@ -70,6 +70,9 @@ class RecordedAttribution final : public Attribution {
     // conversion-data callback would.
     void StartSdk() override;
     void SendEvent(std::string_view eventName, const EventValues& values) override;
+    // An "ad_revenue" event: the record's fields, then the additional parameters.
+    void LogAdRevenue(const AdRevenueData& revenue,
+                      const EventValues& additionalParameters) override;
     void Log(std::string_view label, std::string_view text) override;
 
     // What start-up gave it (for tests; never logged).
