@@ -21,6 +21,7 @@
 #include "engine/vehicle/vehicle_manager.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/game_run.h"
+#include "game/economy/truck_upgrade.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/ui_manager.h"
 #include "game/modes/bonus_level_controller.h"
@@ -28,11 +29,15 @@
 #include "game/modes/pvp_level_controller.h"
 #include "game/presentation/miral_haptic_feed_back.h"
 #include "game/presentation/sound_manager.h"
+#include "game/truck/camera_controller.h"
 #include "game/truck/extension_methods.h"
 #include "game/truck/truck_script.h"
+#include "kit/ads/ads_controller.h"
 
 namespace game {
 namespace {
+
+using Game::Scripts::Ads::AdsController;
 
 const bool kResetHooked = GameRun::AddResetHook([] {
     Gameplay_UiManager::Instance = nullptr;
@@ -317,6 +322,68 @@ void Gameplay_UiManager::ChangeTruckSide() {
     }
 }
 
+void Gameplay_UiManager::SkipLevel() {
+    AdsController* ads = AdsController::Instance().Get();
+    if (ads == nullptr)
+        return;
+    engine::Ref<Gameplay_UiManager> self(this);
+    ads->ShowRewarded("SkipLevel",
+                      [self] {
+                          if (Gameplay_UiManager* hud = self.Get())
+                              hud->SkipReward();
+                      },
+                      {}, {});
+}
+
+void Gameplay_UiManager::SkipReward() {
+    // A reward that arrives once play is over (the level failed or finished while the advert
+    // was up) completes nothing, and must not mark the next level as skipped either.
+    GameController* level = GameController::instance.Get();
+    if (level == nullptr || !level->gameStarted || level->HasEnded())
+        return;
+    SkipLevelSuccess = true;
+    level->LevelComplete();
+}
+
+void Gameplay_UiManager::GetGoldenTruckForLevel() {
+    Miral_HapticFeedBack::GenerateVibration(engine::sdk::HapticPreset::SoftImpact);
+    AdsController* ads = AdsController::Instance().Get();
+    if (ads == nullptr)
+        return;
+    engine::Ref<Gameplay_UiManager> self(this);
+    ads->ShowRewarded("GetGoldenTruckForLevel",
+                      [self] {
+                          if (Gameplay_UiManager* hud = self.Get())
+                              hud->Invoke("GetGoldenTruckForLevelDelay", kRewardDelay);
+                      },
+                      {}, {});
+}
+
+void Gameplay_UiManager::Speed2xOnRV() {
+    GetGoldenTruckForLevel();
+}
+
+void Gameplay_UiManager::GetGoldenTruckForLevelDelay() {
+    if (TruckScript* truck = CurrentTruck()) {
+        if (TruckUpgrade* upgrade = truck->gameObject->GetComponent<TruckUpgrade>())
+            upgrade->EnableGoldenForLevel();
+    }
+    Show(speed2xButton, false);
+    if (CameraController* cameras = CameraController::instance.Get())
+        cameras->EnableUpgradeVFX();
+    Miral_HapticFeedBack::GenerateVibration(engine::sdk::HapticPreset::Success);
+}
+
+TruckScript* Gameplay_UiManager::CurrentTruck() const {
+    if (const GameController* level = GameController::instance.Get())
+        return level->truck.Get();
+    if (const BonusLevelController* bonus = BonusLevelController::instance.Get())
+        return bonus->currentTruck.Get();
+    if (const PvPLevelController* race = PvPLevelController::instance.Get())
+        return race->currentTruck.Get();
+    return nullptr;
+}
+
 void Gameplay_UiManager::ReloadOrRestart() {
     if (HasTransitionScreen()) {
         if (UiManager* menu = UiManager::Instance.Get())
@@ -333,6 +400,10 @@ void Gameplay_UiManager::ReloadOrRestart() {
 
 void Gameplay_UiManager::Restart() {
     SoundManager::ButtonClick();
+    if (HasTransitionScreen()) {
+        if (AdsController* ads = AdsController::Instance().Get())
+            ads->ShowInterstitial("Restart");
+    }
     ReloadOrRestart();
 }
 
@@ -344,6 +415,8 @@ void Gameplay_UiManager::RestartAfterFail() {
 void Gameplay_UiManager::Home() {
     if (!HasTransitionScreen())
         return;
+    if (AdsController* ads = AdsController::Instance().Get())
+        ads->ShowInterstitial("Home");
     if (UiManager* menu = UiManager::Instance.Get())
         menu->GotoMainMapScene(GameDataManager::ActiveSceneName());
     SoundManager::ButtonClick();
@@ -397,6 +470,10 @@ void Gameplay_UiManager::Reflect(engine::Reflector<Gameplay_UiManager>& r) {
         .Method("Home", &Gameplay_UiManager::Home)
         .Method("HomeAfterFail", &Gameplay_UiManager::HomeAfterFail)
         .Method("ForceComplete", &Gameplay_UiManager::ForceComplete)
+        .Method("SkipLevel", &Gameplay_UiManager::SkipLevel)
+        .Method("GetGoldenTruckForLevel", &Gameplay_UiManager::GetGoldenTruckForLevel)
+        .Method("Speed2xOnRV", &Gameplay_UiManager::Speed2xOnRV)
+        .Method("GetGoldenTruckForLevelDelay", &Gameplay_UiManager::GetGoldenTruckForLevelDelay)
         .Method("EnableRedLayer", &Gameplay_UiManager::EnableRedLayer)
         .Method("UpdateHealthBar", &Gameplay_UiManager::UpdateHealthBar)
         .Method("PlayHookParticle", &Gameplay_UiManager::PlayHookParticle)

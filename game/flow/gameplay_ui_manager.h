@@ -103,6 +103,13 @@ class Gameplay_UiManager : public engine::Behaviour {
     void Home();
     void HomeAfterFail();
     void ForceComplete();
+    // Rewarded adverts: skipping the level, and the golden truck for this level (the boost
+    // button; Speed2xOnRV does the same).
+    void SkipLevel();
+    void GetGoldenTruckForLevel();
+    void Speed2xOnRV();
+    // The golden truck's reward, 0.5 s after the advert granted it.
+    void GetGoldenTruckForLevelDelay();
 
     // The distance to the finish from the playing mode's controller (0 when none).
     float DistanceToFinish() const;
@@ -111,6 +118,10 @@ class Gameplay_UiManager : public engine::Behaviour {
 
   private:
     void UpdateSteeringWheelPicture();
+    // The skip's reward: completes the level only while it is being played.
+    void SkipReward();
+    // The truck the boosts apply to: the playing mode's.
+    TruckScript* CurrentTruck() const;
     void ReloadOrRestart();
 
     engine::VehicleManager* _vehicles = nullptr;

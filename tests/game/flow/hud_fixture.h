@@ -16,6 +16,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
+#include "engine/data/scene_builder.h"
 #include "engine/platform/sdk/test_sdk.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
@@ -47,6 +48,8 @@ inline constexpr const char* kHealth = "GameplayHUD/HealthBar";
 inline constexpr const char* kDistance = "GameplayHUD/DistanceBar";
 inline constexpr const char* kDriveCanvas = "GameplayHUD/DriveCanvas";
 inline constexpr const char* kControls = "GameplayHUD/ControlSelection";
+inline constexpr const char* kSkip = "GameplayHUD/SkipButton";
+inline constexpr const char* kSpeed2x = "GameplayHUD/Speed2xButton";
 inline constexpr const char* kLeft = "GameplayHUD/DriveCanvas/DriveControls/Left";
 inline constexpr const char* kRight = "GameplayHUD/DriveCanvas/DriveControls/Right";
 
@@ -125,10 +128,12 @@ class HudTest : public ::testing::Test {
         player = std::make_unique<cqtest::Player>(*run);
     }
 
-    // Starts the game and loads the level; the first frame has run when it returns.
+    // Starts the game (with the kit's managers, adverts among them, as the splash starts
+    // them) and loads the level; the first frame has run when it returns.
     void Load() {
         std::string error;
         ASSERT_TRUE(game::StartGame(*run, &error)) << error;
+        ASSERT_NE(engine::SceneBuilder::InstantiatePrefab(*run, "kit/kite_managers"), nullptr);
         run->scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
             refused = reason;
         };
