@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "game/crane/crane_hook.h"
 #include "game/crane/crane_script.h"
 #include "game/crane/hook.h"
 #include "game/crane/pickable_object.h"
@@ -26,6 +29,7 @@
 #include "game/data/game_data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_start.h"
+#include "game/flow/gameplay_ui_manager.h"
 #include "game/truck/truck_script.h"
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
@@ -43,6 +47,24 @@ inline const std::vector<std::string> kLeftEnds = {"Truck1/Bed/Securing/RopeHook
                                                    "Truck1/Bed/Securing/RopeHooks/Left/RopeEnd2"};
 inline const std::vector<std::string> kRightEnds = {"Truck1/Bed/Securing/RopeHooks/Right/RopeEnd1",
                                                     "Truck1/Bed/Securing/RopeHooks/Right/RopeEnd2"};
+
+// HUD widgets, below the HUD's root.
+inline constexpr const char* kTapToStart = "TapToStart";
+inline constexpr const char* kChangeSideButton = "ChangeSideButton";
+inline constexpr const char* kDriveButton = "DriveButton";
+inline constexpr const char* kRestartButton = "RestartButton";
+inline constexpr const char* kGasPedal = "DriveCanvas/DriveControls/Gas";
+inline constexpr const char* kWheelSchemeButton = "ControlSelection/WheelScheme";
+inline constexpr const char* kBrakePedal = "DriveCanvas/DriveControls/Brake";
+inline constexpr const char* kLeftButton = "DriveCanvas/DriveControls/Left";
+inline constexpr const char* kRightButton = "DriveCanvas/DriveControls/Right";
+inline constexpr int kGasFinger = 0, kSteerFinger = 1;
+
+// The line through mission_01's road: between the cones, right of the barrier, then back
+// to the middle past the barrels and the worker into the finish.
+inline float CleanLine(float z) {
+    return z < 36 ? 0.0f : z < 50 ? 3.0f : 0.0f;
+}
 
 class MissionTest : public ::testing::Test {
   public:
@@ -132,6 +154,98 @@ class MissionTest : public ::testing::Test {
         for (const engine::Ref<game::Rope>& end : truck->allRopeHooks)
             count += end && end->isAttached ? 1 : 0;
         return count;
+    }
+
+    // The path of the HUD widget at RELATIVE below the HUD's root.
+    std::string Hud(const std::string& relative) {
+        game::Gameplay_UiManager* hud = game::Gameplay_UiManager::Instance.Get();
+        EXPECT_NE(hud, nullptr) << "the level has its HUD";
+        return hud != nullptr ? hud->gameObject->Path() + "/" + relative : relative;
+    }
+    bool Shown(const std::string& path) {
+        engine::GameObject* object = engine.Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+
+    // From the tap to the drive on the normal path: the crane picks the cargo and sets it
+    // on the truck at the presses of Pick and Drop, the four rope ends are tied and the drive
+    // button is tapped.
+    bool PlayToTheDrive() {
+        engine.RunSeconds(1);
+        if (!player.Tap(Hud(kTapToStart)))
+            return false;
+        game::CraneHook* hook = crane->craneHook.Get();
+        if (!player.RunUntil([&] { return hook->GetDetectedPickable() != nullptr; }, 30,
+                             "the hook over the cargo"))
+            return false;
+        engine.RunSeconds(1.5f);  // the crane camera's blend
+        if (!player.Tap(kPickButton) ||
+            !player.RunUntil([&] { return hook->GetDetectedDropArea() != nullptr; }, 30,
+                             "the hook over the truck's drop area"))
+            return false;
+        engine.RunSeconds(0.5f);
+        if (!player.Tap(kDropButton) ||
+            !player.RunUntil([&] { return truck->myPickableObject.Get() == cargo; }, 15,
+                             "the cargo on the truck"))
+            return false;
+        if (!TieAll())
+            return false;
+        return player.Tap(Hud(kDriveButton));
+    }
+
+    // Ties the left side's ends, taps the change-side button, ties the right side's.
+    bool TieAll() {
+        engine.RunSeconds(2);  // the side camera settles
+        for (const std::string& end : kLeftEnds) {
+            if (!TieDown(end))
+                return false;
+        }
+        if (!player.Tap(Hud(kChangeSideButton)))
+            return false;
+        engine.RunSeconds(2);
+        for (const std::string& end : kRightEnds) {
+            if (!TieDown(end))
+                return false;
+        }
+        return Attached() == 4;
+    }
+
+    // Drives with the on-screen buttons: one finger holds the gas pedal, another the
+    // left or right button while the truck's heading is off the line to the x that ROUTE
+    // gives for its z, looking 8 m ahead. Until the level ends or SECONDS pass.
+    void Drive(const std::function<float(float z)>& route, float seconds) {
+        if (level->HasEnded())
+            return;
+        // The steering wheel is the scheme of a new player: one tap swaps it for the pedal.
+        if (!Shown(Hud(kGasPedal)) && !player.Tap(Hud(kWheelSchemeButton)))
+            return;
+        glm::vec2 gas{0}, left{0}, right{0};
+        if (!player.ScreenPointOf(Hud(kGasPedal), &gas) ||
+            !player.ScreenPointOf(Hud(kLeftButton), &left) ||
+            !player.ScreenPointOf(Hud(kRightButton), &right))
+            return;
+        engine.input.QueuePointerDown(kGasFinger, gas);
+        int held = 0;  // -1 left, 1 right
+        const float until = engine.time.time + seconds;
+        while (!level->HasEnded() && engine.time.time < until) {
+            const glm::vec3 at = truck->transform->Position();
+            const glm::vec3 forward = truck->transform->Forward();
+            const float off =
+                std::atan2(route(at.z) - at.x, 14.0f) - std::atan2(forward.x, forward.z);
+            const int want = off > 0.06f ? 1 : off < -0.06f ? -1 : 0;
+            if (want != held) {
+                if (held != 0)
+                    engine.input.QueuePointerUp(kSteerFinger, held < 0 ? left : right);
+                if (want != 0)
+                    engine.input.QueuePointerDown(kSteerFinger, want < 0 ? left : right);
+                held = want;
+            }
+            engine.Step();
+        }
+        if (held != 0)
+            engine.input.QueuePointerUp(kSteerFinger, held < 0 ? left : right);
+        engine.input.QueuePointerUp(kGasFinger, gas);
+        engine.Step();
     }
 
     int CountOf(const std::string& event) {
