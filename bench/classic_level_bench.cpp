@@ -2,7 +2,8 @@
 // holding the crate, the HUD, the cameras; nothing drawn). The level runs on top of the main
 // scene for a player who has never finished a mission, so it starts tying down by itself;
 // fingers drag the four rope ends onto the crate's anchors through the engine's pointer
-// input, the controller starts the drive and the gas is held from the keyboard:
+// input, the HUD's change-side and drive buttons' handlers run and the gas is held from the
+// keyboard:
 //  - BM_ClassicLevelFrame: the first 4 s of the drive, each repetition a fresh level; the
 //    0.25 ms goal of a classic level's frame.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "game/data/game_data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_start.h"
+#include "game/flow/gameplay_ui_manager.h"
 #include "game/truck/truck_script.h"
 #include "kit/utils/kite_services.h"
 
@@ -60,14 +62,19 @@ class ClassicLevel {
         }
         e->RunSeconds(3);  // the first-level start, then the side camera settles
         TieSide(truck->currentTruckDetail.ropeHooksLeft);
-        level->ChangeTruckSide();
+        game::Gameplay_UiManager* hud = game::Gameplay_UiManager::Instance.Get();
+        if (hud == nullptr) {
+            problem = "mission_01 has no HUD";
+            return;
+        }
+        hud->ChangeTruckSide();  // what the change-side button calls
         e->RunSeconds(2);
         TieSide(truck->currentTruckDetail.ropeHooksRight);
         if (level->currrentHookCount != level->hooksTarget || level->hooksTarget == 0) {
             problem = "the rope ends did not all reach an anchor";
             return;
         }
-        level->StartTruckDrive();
+        hud->StartTruckDrive();  // the drive button's call: the HUD's driving state too
         e->input.QueueKey(engine::Key::Up, true);
         e->Step();
     }
