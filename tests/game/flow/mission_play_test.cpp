@@ -97,6 +97,13 @@ TEST_P(MissionCrash, EndsTheLevelOnce) {
     EXPECT_EQ(CountOf("level_1_fail"), c.fails);
     EXPECT_EQ(prefs.GetInt("MainLevel", 0), c.completes);
     EXPECT_FALSE(level->gameStarted);
+    if (c.ram) {
+        // The blast throws the crate off onto the quay, after the level has failed: the
+        // crate on the ground fails nothing more.
+        ASSERT_TRUE(cargo->myObject);
+        EXPECT_LT(cargo->myObject->transform->Position().y, 1.0f) << "the crate is down";
+    }
+    EXPECT_FALSE(log.ContainsError("LevelFail"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissionCrash,
