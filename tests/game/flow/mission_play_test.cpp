@@ -49,8 +49,12 @@ TEST_F(MissionTest, PlayedFromTheTapToTheFinish) {
 
     ASSERT_TRUE(player.Tap(drive));
     EXPECT_EQ(level->currentVehicle.Get(), truck);
+    const std::string marker = "ClassicLevel/MarkerCanvas/FinishMarker";
+    EXPECT_TRUE(Shown(marker)) << "the finish's marker leads the drive";
     Drive(missiontest::CleanLine, 30);
     ASSERT_TRUE(level->HasEnded()) << "the truck reached the finish";
+    EXPECT_FALSE(Shown(marker));
+    EXPECT_TRUE(Shown("ClassicLevel/CompleteVFX"));
     EXPECT_EQ(CountOf("level_1_complete"), 1);
     EXPECT_EQ(CountOf("level_1_fail"), 0);
     EXPECT_EQ(truck->GetStars(), 3) << "a clean line touches nothing";
