@@ -33,6 +33,7 @@ TEST_F(HudTest, RestartLoadsTheLevelAgainFromItsStart) {
 
 // The fail screen's retry goes the same way, without an advert.
 TEST_F(HudTest, RestartAfterFailLoadsTheLevelAgain) {
+    prefs.SetInt("firstTimeOpen", 1);
     Load();
     const engine::Ref<game::GameController> before(level);
     hud->RestartAfterFail();

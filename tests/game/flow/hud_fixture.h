@@ -1,18 +1,14 @@
-// A classic level for the HUD's tests, built from the game's own assets: the crane test
-// ground's yard, crane rig, container, finish and cameras, with a level controller and the
-// HUD prefab in place of the ground's test canvas, truck 3 carrying 4 rope ends (2 a side),
-// and the sound manager that gates the haptics. A test plays it through the pointer input:
-// taps on the HUD's widgets and rope ends dragged onto the cargo's anchors.
+// mission_01 for the HUD's tests, on the game's own assets: alone (as `--scene` runs it,
+// waiting for the tap) or, for a player who has finished no mission, on top of the main
+// scene (securing starts by itself, the crane gone). The kit's managers run as the splash
+// starts them, adverts among them. A test plays it through the pointer input: taps on the
+// HUD's widgets and rope ends dragged onto the cargo's anchors.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
@@ -27,77 +23,34 @@
 #include "game/crane/hook.h"
 #include "game/crane/pickable_object.h"
 #include "game/crane/rope.h"
+#include "game/data/game_data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_start.h"
 #include "game/flow/gameplay_ui_manager.h"
 #include "game/truck/truck_script.h"
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
-#include "support/temp_assets.h"
 
 namespace hudtest {
 
-inline constexpr const char* kScene = "hud_level";
-inline constexpr const char* kTap = "GameplayHUD/TapToStart";
-inline constexpr const char* kHome = "GameplayHUD/HomeButton";
-inline constexpr const char* kRestart = "GameplayHUD/RestartButton";
-inline constexpr const char* kSide = "GameplayHUD/ChangeSideButton";
-inline constexpr const char* kDrive = "GameplayHUD/DriveButton";
-inline constexpr const char* kHooks = "GameplayHUD/HookCounter";
-inline constexpr const char* kHealth = "GameplayHUD/HealthBar";
-inline constexpr const char* kDistance = "GameplayHUD/DistanceBar";
-inline constexpr const char* kDriveCanvas = "GameplayHUD/DriveCanvas";
-inline constexpr const char* kControls = "GameplayHUD/ControlSelection";
-inline constexpr const char* kSkip = "GameplayHUD/SkipButton";
-inline constexpr const char* kSpeed2x = "GameplayHUD/Speed2xButton";
-inline constexpr const char* kLeft = "GameplayHUD/DriveCanvas/DriveControls/Left";
-inline constexpr const char* kRight = "GameplayHUD/DriveCanvas/DriveControls/Right";
-
-// crane_test as a classic level: its test canvas and test-ground driver out, the HUD and a
-// level controller in, truck 3 with one rope end fewer on its left side, and the container
-// on its bed, where a first level puts the cargo (the first level starts with securing).
-inline nlohmann::json LevelScene(const std::string& assetsDir) {
-    std::ifstream file(assetsDir + "/scenes/crane_test.json");
-    nlohmann::json scene = nlohmann::json::parse(file);
-    nlohmann::json objects = nlohmann::json::array();
-    for (nlohmann::json& object : scene["objects"]) {
-        const std::string name = object.value("name", "");
-        if (name == "TestCanvas" || name == "CraneTestGround")
-            continue;
-        if (object.value("id", "") == "cargo")
-            continue;  // goes on the truck
-        if (object.value("prefab", "") == "trucks/truck_3") {
-            object["name"] = "Truck";
-            object["overrides"] = {
-                {"",
-                 {{"TruckScript",
-                   {{"currentTruckDetail", {{"ropeHooksLeft", {"rope_end_l1", "rope_end_l2"}}}}}}}},
-                {"Bed/Securing/RopeHooks/Left/RopeEnd3", nullptr},
-                {"Bed/Securing/RopeHooks/Left/Anchor3", nullptr},
-                {"Bed/CargoHolder",
-                 {{"children", {{{"prefab", "cargo/container"}, {"id", "cargo"}}}}}}};
-        }
-        objects.push_back(object);
-    }
-    // The main scene's manager, as when the level runs on top of the main scene: a player who
-    // has finished no mission starts in securing.
-    objects.push_back({{"name", "MainScene"}, {"components", {{{"type", "GameManager"}}}}});
-    objects.push_back({{"name", "Sound"},
-                       {"components",
-                        {{{"type", "SoundManager"}, {"sounds", nlohmann::json::array()}},
-                         {{"type", "Miral_HapticFeedBack"}}}}});
-    objects.push_back({{"prefab", "ui/gameplay_hud"}, {"id", "gameplay_hud"}});
-    objects.push_back(
-        {{"name", "GameController"},
-         {"components",
-          {{{"type", "GameController"}, {"crane", "rig/crane"}, {"parkTriggerPoint", "finish"}}}}});
-    scene["objects"] = objects;
-    return scene;
-}
+inline constexpr const char* kScene = "mission_01";
+inline constexpr const char* kTap = "ClassicLevel/GameplayHUD/TapToStart";
+inline constexpr const char* kHome = "ClassicLevel/GameplayHUD/HomeButton";
+inline constexpr const char* kRestart = "ClassicLevel/GameplayHUD/RestartButton";
+inline constexpr const char* kSide = "ClassicLevel/GameplayHUD/ChangeSideButton";
+inline constexpr const char* kDrive = "ClassicLevel/GameplayHUD/DriveButton";
+inline constexpr const char* kHooks = "ClassicLevel/GameplayHUD/HookCounter";
+inline constexpr const char* kHealth = "ClassicLevel/GameplayHUD/HealthBar";
+inline constexpr const char* kDistance = "ClassicLevel/GameplayHUD/DistanceBar";
+inline constexpr const char* kDriveCanvas = "ClassicLevel/GameplayHUD/DriveCanvas";
+inline constexpr const char* kControls = "ClassicLevel/GameplayHUD/ControlSelection";
+inline constexpr const char* kSkip = "ClassicLevel/GameplayHUD/SkipButton";
+inline constexpr const char* kSpeed2x = "ClassicLevel/GameplayHUD/Speed2xButton";
+inline constexpr const char* kLeft = "ClassicLevel/GameplayHUD/DriveCanvas/DriveControls/Left";
+inline constexpr const char* kRight = "ClassicLevel/GameplayHUD/DriveCanvas/DriveControls/Right";
 
 class HudTest : public ::testing::Test {
   public:
-    cqtest::TempAssets assets;
     engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
     std::unique_ptr<engine::Engine> run;
     engine::sdk::TestSdk sdk;
@@ -111,16 +64,7 @@ class HudTest : public ::testing::Test {
     game::PickableObject* cargo = nullptr;
 
     HudTest() {
-        for (const char* folder : {"prefabs", "resources", "scenes"})
-            std::filesystem::copy(std::string(CQ_ASSETS_DIR) + "/" + folder,
-                                  assets.Dir() + "/" + folder,
-                                  std::filesystem::copy_options::recursive);
-        std::filesystem::copy(std::string(CQ_ASSETS_DIR) + "/build.json",
-                              assets.Dir() + "/build.json");
-        assets.Write(std::string("scenes/") + kScene + ".json", LevelScene(CQ_ASSETS_DIR).dump());
-        engine::EngineSettings settings;
-        settings.assetsDir = assets.Dir();
-        run = std::make_unique<engine::Engine>(settings);
+        run = std::make_unique<engine::Engine>();
         run->prefs = &prefs;
         sdk.Install(*run);
         run->AddModule<engine::AudioModule>();  // the sound manager plays through it
@@ -128,16 +72,26 @@ class HudTest : public ::testing::Test {
         player = std::make_unique<cqtest::Player>(*run);
     }
 
-    // Starts the game (with the kit's managers, adverts among them, as the splash starts
-    // them) and loads the level; the first frame has run when it returns.
-    void Load() {
+    // Starts the game (with the kit's managers, as the splash starts them) and loads the
+    // level: alone, or on top of the main scene (by default for a player who has finished
+    // no mission).
+    // The first frame has run when it returns.
+    void Load() { Load(prefs.GetInt("firstTimeOpen", 0) == 0); }
+    void Load(bool onMainScene) {
         std::string error;
         ASSERT_TRUE(game::StartGame(*run, &error)) << error;
         ASSERT_NE(engine::SceneBuilder::InstantiatePrefab(*run, "kit/kite_managers"), nullptr);
         run->scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
             refused = reason;
         };
-        ASSERT_TRUE(run->scenes.LoadScene(kScene));
+        if (onMainScene) {
+            ASSERT_TRUE(run->scenes.LoadScene("main"));
+            run->Step();
+            game::GameDataManager::StartClassicMission(0);
+            game::GameDataManager::LoadClassicLevel(true);
+        } else {
+            ASSERT_TRUE(run->scenes.LoadScene(kScene));
+        }
         run->Step();
         ASSERT_EQ(refused, "");
         FindPieces();

@@ -22,21 +22,23 @@ TEST_F(HudTest, TheFirstFrameOfAClassicLevelOffersTheTapAndRestartOnly) {
     // A level run on its own has no menu to go home to.
     EXPECT_FALSE(Shown(hudtest::kHome));
     for (const char* hidden :
-         {hudtest::kControls, hudtest::kDriveCanvas, hudtest::kSide, hudtest::kDrive,
-          hudtest::kHooks, hudtest::kHealth, hudtest::kDistance, "GameplayHUD/RedLayer"})
+         {hudtest::kSkip, hudtest::kSpeed2x, hudtest::kControls, hudtest::kDriveCanvas,
+          hudtest::kSide, hudtest::kDrive, hudtest::kHooks, hudtest::kHealth, hudtest::kDistance,
+          "ClassicLevel/GameplayHUD/RedLayer"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     EXPECT_FALSE(level->gameStarted) << "play waits for the tap";
 }
 
 TEST_F(HudTest, TheTapStartsTheLevelWithASoftPulseAndARateCount) {
     prefs.SetInt("firstTimeOpen", 1);
-    Load();
+    Load(true);  // the main scene's sound manager lets the haptics through
     sdk.haptics->requests.clear();
     ASSERT_TRUE(player->Tap(hudtest::kTap));
     EXPECT_TRUE(level->gameStarted);
     EXPECT_EQ(level->truck.Get(), truck);
     EXPECT_FALSE(Shown(hudtest::kTap));
     EXPECT_TRUE(Shown(hudtest::kRestart));
+    EXPECT_TRUE(Shown(hudtest::kSkip));
     ASSERT_FALSE(sdk.haptics->requests.empty());
     EXPECT_EQ(sdk.haptics->requests.front().preset, engine::sdk::HapticPreset::SoftImpact);
     EXPECT_EQ(sdk.ratePopup->CountedEvents(), 1);
@@ -78,7 +80,7 @@ TEST_F(HudTest, TheHookCounterAndTheButtonsFollowTheFourRopeEnds) {
     Tie(*first[0]);
     EXPECT_EQ(HookCount(), "1/4");
     EXPECT_TRUE(Shown(hudtest::kSide)) << "the other side is offered after the first rope";
-    EXPECT_TRUE(Shown("GameplayHUD/HookCounter/IconHolder/Burst")) << "the tie bursts";
+    EXPECT_TRUE(Shown("ClassicLevel/GameplayHUD/HookCounter/IconHolder/Burst")) << "the tie bursts";
     Tie(*first[1]);
     EXPECT_EQ(HookCount(), "2/4");
 
