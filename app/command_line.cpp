@@ -16,9 +16,10 @@ const char* Usage() {
            "  --window WxH          the window's size in points (default 540x1170)\n"
            "  --screenshot PATH     with --frames: save a PNG of the last frame\n"
            "  --events PATH         write analytics and advert events as JSON lines\n"
-           "  --ads MODE            how adverts end: watch (to the end, rewards granted),\n"
-           "                        close (closed at once), fail (never displayed), off (no\n"
-           "                        fill); default watch\n"
+           "  --ads MODE            how adverts end: screen (a card with a countdown and a\n"
+           "                        close button; the default in a window), watch (to the\n"
+           "                        end, rewards granted; the default headless), close\n"
+           "                        (closed at once), fail (never displayed), off (no fill)\n"
            "  --check-data          validate every asset and exit\n"
            "  --assets DIR          run on (or check) this assets folder instead of the game's "
            "own\n"
@@ -36,7 +37,9 @@ bool ParseInt(const std::string& text, long long& out) {
 }  // namespace
 
 engine::sdk::DesktopAdvertsMode AdvertsModeFor(const Options& options) {
-    return options.ads.value_or(engine::sdk::DesktopAdvertsMode::Watch);
+    // Nobody is there to close a card in a headless run.
+    return options.ads.value_or(options.headless ? engine::sdk::DesktopAdvertsMode::Watch
+                                                 : engine::sdk::DesktopAdvertsMode::Screen);
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
@@ -117,7 +120,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (value(text))
                 mode = engine::sdk::ParseDesktopAdvertsMode(text);
             if (!mode)
-                return fail("--ads needs one of watch, close, fail, off");
+                return fail("--ads needs one of screen, watch, close, fail, off");
             options.ads = mode;
         } else if (flag == "--dump") {
             if (!path(options.dumpPath, "the dump file's path"))

@@ -185,6 +185,7 @@ void SimulatedAdverts::Show(AdFormat format, const std::string& adUnitId,
     if (std::optional<AdErrorInfo> failure = PlanShowFailure(info))
         return fail(*failure);
     _showing = info;
+    _rewardGranted = false;
     QueueFocus(false);
     Fire(format, AdEventKind::Displayed, adUnitId, info);
     Fire(format, AdEventKind::RevenuePaid, adUnitId, info);
@@ -194,14 +195,21 @@ void SimulatedAdverts::Show(AdFormat format, const std::string& adUnitId,
 void SimulatedAdverts::Close(bool watchedToTheEnd) {
     if (!_showing)
         return;
+    if (watchedToTheEnd)
+        GrantReward();
     AdInfo info = *_showing;
     _showing.reset();
-    if (info.adFormat == AdFormat::Rewarded && watchedToTheEnd)
-        Fire(info.adFormat, AdEventKind::ReceivedReward, info.adUnitIdentifier, info, {},
-             AdReward{"reward", 1});
     Fire(info.adFormat, AdEventKind::Hidden, info.adUnitIdentifier, info);
     QueueFocus(true);
     Closed(info, watchedToTheEnd);
+}
+
+void SimulatedAdverts::GrantReward() {
+    if (!_showing || _showing->adFormat != AdFormat::Rewarded || _rewardGranted)
+        return;
+    _rewardGranted = true;
+    Fire(AdFormat::Rewarded, AdEventKind::ReceivedReward, _showing->adUnitIdentifier, *_showing, {},
+         AdReward{"reward", 1});
 }
 
 void SimulatedAdverts::QueueFocus(bool focused) {

@@ -79,8 +79,12 @@ class SimulatedAdverts : public Adverts {
     // The advert on screen, if any.
     const std::optional<AdInfo>& Showing() const { return _showing; }
     // Ends the advert on screen (nothing when none is): a rewarded one WATCHEDTOTHEEND
-    // grants its reward first; then it is hidden and the focus comes back.
+    // grants its reward first (unless GrantReward did); then it is hidden and the focus
+    // comes back.
     void Close(bool watchedToTheEnd);
+    // The rewarded advert on screen was watched to its end: its reward now, once; it stays
+    // on screen until closed.
+    void GrantReward();
 
     // The banner of ADUNITID as the calls left it.
     struct BannerState {
@@ -137,6 +141,7 @@ class SimulatedAdverts : public Adverts {
     std::map<UnitKey, UnitState> _units;
     std::map<std::string, BannerState> _banners;
     std::optional<AdInfo> _showing;
+    bool _rewardGranted = false;  // for the advert on screen
 };
 
 }  // namespace engine::sdk
