@@ -48,9 +48,11 @@ void OnBoardingController::Awake() {
 // that no code shows, such as the garage's first upgrade).
 void OnBoardingController::OnEnable() {
     instance = this;
+    // Children wake after this component, so their own switch tells what the scene wants.
     for (OnBoardingsContainer& entry : onboardingsContainer) {
-        if (OverlayUp(entry) && IsDone(entry))
-            entry.onboardingObject->SetActive(false);
+        engine::GameObject* overlay = entry.onboardingObject.Get();
+        if (overlay != nullptr && overlay->ActiveSelf() && IsDone(entry))
+            overlay->SetActive(false);
     }
 }
 
