@@ -9,7 +9,6 @@
 #include "engine/data/scene_builder.h"
 #include "engine/platform/sdk/test_sdk.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/ui/rect_transform.h"
 #include "game/crane/crane_components_controller.h"
 #include "game/crane/crane_hook.h"
 #include "game/crane/crane_script.h"
@@ -17,6 +16,7 @@
 #include "game/flow/game_start.h"
 #include "game/modes/on_boarding_controller.h"
 #include "support/player.h"
+#include "tests/game/modes/hints_fixture.h"
 
 namespace {
 
@@ -47,17 +47,6 @@ class CraneHints : public ::testing::Test {
     }
 
     bool Up(const std::string& name) { return hints->IsOnBoardingActive({name}); }
-    // The hint's pointer stands just above the button it points at, on screen.
-    void ExpectPointerAbove(const std::string& hint, const std::string& button) {
-        glm::vec2 point;
-        ASSERT_TRUE(player.ScreenPointOf(button, &point));
-        engine::GameObject* pointer = engine.Find("OnBoardingCanvas/" + hint + "/Pointer");
-        ASSERT_NE(pointer, nullptr);
-        const engine::UiRect rect = pointer->GetComponent<engine::RectTransform>()->ScreenRect();
-        EXPECT_NEAR(rect.Center().x, point.x, 100) << hint << " points beside " << button;
-        EXPECT_GT(rect.y, point.y) << hint << " covers " << button;
-        EXPECT_LT(rect.y - point.y, 250) << hint << " points far above " << button;
-    }
     static std::string PathOf(const engine::Component* component) {
         return component != nullptr ? component->gameObject->Path() : "";
     }
@@ -73,7 +62,8 @@ TEST_F(CraneHints, TheHookFindingTheCargoAsksForPickAndThePressTakesTheHintDownF
     engine.RunSeconds(1.5f);  // the camera settles on the cockpit
     game::CraneComponentsController* cockpit = game::CraneComponentsController::instance.Get();
     ASSERT_NE(cockpit, nullptr);
-    ExpectPointerAbove("FirstPickCrane", PathOf(cockpit->pickButton.Get()));
+    hintstest::ExpectPointerAbove(engine, player, "FirstPickCrane",
+                                  PathOf(cockpit->pickButton.Get()));
     ASSERT_TRUE(player.Tap(PathOf(cockpit->pickButton.Get())));
     ASSERT_TRUE(crane->isPicked) << "the press did not reach the Pick button";
     EXPECT_FALSE(Up("FirstPickCrane"));
@@ -84,7 +74,8 @@ TEST_F(CraneHints, TheHookFindingTheCargoAsksForPickAndThePressTakesTheHintDownF
     engine.Step(2);
     EXPECT_TRUE(Up("SecondPickCrane"));
     EXPECT_FALSE(Up("FirstPickCrane")) << "the done Pick hint came back over the truck";
-    ExpectPointerAbove("SecondPickCrane", PathOf(cockpit->dropButton.Get()));
+    hintstest::ExpectPointerAbove(engine, player, "SecondPickCrane",
+                                  PathOf(cockpit->dropButton.Get()));
     ASSERT_TRUE(player.Tap(PathOf(cockpit->dropButton.Get())));
     ASSERT_TRUE(crane->isDropped);
     EXPECT_FALSE(Up("SecondPickCrane"));

@@ -18,9 +18,26 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_start.h"
 #include "game/modes/on_boarding_controller.h"
+#include "support/player.h"
 #include "support/temp_assets.h"
 
 namespace hintstest {
+
+// The pointer of HINT stands just above BUTTON on screen, where a finger goes for it.
+inline void ExpectPointerAbove(engine::Engine& run, cqtest::Player& player, const std::string& hint,
+                               const std::string& button) {
+    glm::vec2 point;
+    ASSERT_TRUE(player.ScreenPointOf(button, &point));
+    // The canvas alone, or inside a level.
+    engine::GameObject* pointer = run.Find("OnBoardingCanvas/" + hint + "/Pointer");
+    if (pointer == nullptr)
+        pointer = run.Find("ClassicLevel/OnBoardingCanvas/" + hint + "/Pointer");
+    ASSERT_NE(pointer, nullptr) << "no pointer for " << hint;
+    const engine::UiRect rect = pointer->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(rect.Center().x, point.x, 100) << hint << " points beside " << button;
+    EXPECT_GT(rect.y, point.y) << hint << " covers " << button;
+    EXPECT_LT(rect.y - point.y, 250) << hint << " points far above " << button;
+}
 
 class HintsTest : public ::testing::Test {
   public:

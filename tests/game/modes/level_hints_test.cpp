@@ -1,0 +1,98 @@
+// The hints of mission_01 as its steps come: "press Pick" when the hook finds the cargo and
+// gone with the press, the arm hint once the load is up, "press Drop" over the truck, the
+// rope hint half a second into securing, and the race hint half a second into the drive.
+// Play starts as the HUD's tap starts it (the level controller's StartLevel); the crane is
+// worked through the pointer input on its cockpit buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/platform/sdk/test_sdk.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/crane/crane_components_controller.h"
+#include "game/crane/crane_hook.h"
+#include "game/crane/crane_script.h"
+#include "game/crane/pick_drop_button.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_start.h"
+#include "game/modes/on_boarding_controller.h"
+#include "kit/utils/kite_services.h"
+#include "support/player.h"
+#include "tests/game/modes/hints_fixture.h"
+
+namespace {
+
+class LevelHints : public ::testing::Test {
+  public:
+    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
+    engine::Engine engine;
+    engine::sdk::TestSdk sdk;
+    Kite::ServicesBinding kit{engine};
+    cqtest::Player player{engine};
+    game::GameController* level = nullptr;
+    game::CraneScript* crane = nullptr;
+    game::OnBoardingController* hints = nullptr;
+
+    void SetUp() override {
+        engine.prefs = &prefs;
+        sdk.Install(engine);
+        std::string error;
+        ASSERT_TRUE(game::StartGame(engine, &error)) << error;
+        ASSERT_TRUE(engine.scenes.LoadScene("mission_01"));
+        engine.Step();
+        level = game::GameController::instance.Get();
+        crane = engine.FindObjectOfType<game::CraneScript>();
+        hints = game::OnBoardingController::instance.Get();
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(crane, nullptr);
+        ASSERT_NE(hints, nullptr) << "mission_01 has no hints";
+        engine.RunSeconds(0.5f);
+    }
+
+    bool Up(const std::string& name) { return hints->IsOnBoardingActive({name}); }
+    bool Done(const std::string& name) { return hints->IsOnBoardingComplete(name); }
+    std::string Button(bool pick) {
+        game::CraneComponentsController* cockpit = game::CraneComponentsController::instance.Get();
+        if (cockpit == nullptr)
+            return "";
+        game::PickDropButton* button = pick ? cockpit->pickButton.Get() : cockpit->dropButton.Get();
+        return button != nullptr ? button->gameObject->Path() : "";
+    }
+};
+
+TEST_F(LevelHints, EachCraneAndDriveStepBringsItsHintAndThePlayersActionTakesItDown) {
+    level->StartLevel();
+    ASSERT_TRUE(
+        player.RunUntil([&] { return Up("FirstPickCrane"); }, 30, "the Pick hint over the cargo"));
+    engine.RunSeconds(1.5f);  // the camera settles on the cockpit
+    hintstest::ExpectPointerAbove(engine, player, "FirstPickCrane", Button(true));
+    ASSERT_TRUE(player.Tap(Button(true)));
+    EXPECT_FALSE(Up("FirstPickCrane"));
+    EXPECT_TRUE(Done("FirstPickCrane"));
+
+    ASSERT_TRUE(player.RunUntil([&] { return Up("SecondControllerCraneArm"); }, 30,
+                                "the arm hint once the load is up"));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return Up("SecondPickCrane"); }, 30, "the Drop hint over the truck"));
+    EXPECT_FALSE(Up("SecondControllerCraneArm")) << "two hints up at once";
+    EXPECT_FALSE(Done("SecondControllerCraneArm")) << "pushed aside is not done";
+    engine.RunSeconds(1.5f);
+    hintstest::ExpectPointerAbove(engine, player, "SecondPickCrane", Button(false));
+    ASSERT_TRUE(player.Tap(Button(false)));
+    EXPECT_TRUE(Done("SecondPickCrane"));
+
+    ASSERT_TRUE(player.RunUntil([&] { return hints->PendingShows("FirstRopeConnection") > 0; }, 30,
+                                "securing asking for the rope hint"));
+    EXPECT_FALSE(Up("FirstRopeConnection")) << "the rope hint did not wait";
+    engine.RunSeconds(0.6f);
+    EXPECT_TRUE(Up("FirstRopeConnection"));
+
+    level->StartTruckDrive();
+    EXPECT_EQ(hints->PendingShows("FirstRace"), 1);
+    engine.RunSeconds(0.6f);
+    EXPECT_TRUE(Up("FirstRace"));
+    EXPECT_FALSE(Up("FirstRopeConnection"));
+}
+
+}  // namespace
