@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
+#include "support/allocation/allocation_counter.h"
 #include "tests/game/modes/hints_fixture.h"
 
 namespace {
@@ -104,6 +105,26 @@ TEST_F(HintsTest, ADoneHintTheSceneAuthorsVisibleIsHiddenWhenTheControllerStarts
     canvas->SetActive(true);
     EXPECT_FALSE(Up("1stUpgrade"));
     EXPECT_TRUE(Up("2ndUpgrade")) << "a hint not done stays as the scene set it";
+}
+
+// The crane hook asks for its hint every frame its target is under it.
+TEST_F(HintsTest, AskingEveryFrameForAHintThatIsUpOrDoneAllocatesNothing) {
+    const std::string up = "FirstPickCrane", done = "SecondPickCrane";
+    hints->EnableOnBoarding(done, 0);
+    run->Step();
+    hints->DisableOnboarding(done);
+    hints->EnableOnBoarding(up, 0);
+    run->Step(2);
+    ASSERT_TRUE(Up(up));
+    cqtest::CountAllocations count;
+    for (int frame = 0; frame < 60; ++frame) {
+        hints->EnableOnBoarding(up, 0);
+        hints->EnableOnBoarding(done, 0);
+        run->Step();
+    }
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_TRUE(Up(up));
+    EXPECT_FALSE(Up(done));
 }
 
 struct IgnoredRequest {
