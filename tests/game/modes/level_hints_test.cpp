@@ -1,8 +1,8 @@
 // The hints of mission_01 as its steps come: "press Pick" when the hook finds the cargo and
 // gone with the press, the arm hint once the load is up, "press Drop" over the truck, the
 // rope hint half a second into securing, and the race hint half a second into the drive.
-// Play starts as the HUD's tap starts it (the level controller's StartLevel); the crane is
-// worked through the pointer input on its cockpit buttons.
+// Play starts with a tap on the HUD's tap-to-start; the crane is worked through the pointer
+// input on its cockpit buttons; the drive is handed over as the HUD's drive button does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,7 +62,8 @@ class LevelHints : public ::testing::Test {
 };
 
 TEST_F(LevelHints, EachCraneAndDriveStepBringsItsHintAndThePlayersActionTakesItDown) {
-    level->StartLevel();
+    ASSERT_TRUE(player.Tap("ClassicLevel/GameplayHUD/TapToStart"));
+    ASSERT_TRUE(level->gameStarted);
     ASSERT_TRUE(
         player.RunUntil([&] { return Up("FirstPickCrane"); }, 30, "the Pick hint over the cargo"));
     engine.RunSeconds(1.5f);  // the camera settles on the cockpit
