@@ -10,6 +10,9 @@
 #include "engine/core/engine.h"
 #include "engine/platform/sdk/test_sdk.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/crane/crane_components_controller.h"
 #include "game/crane/crane_hook.h"
 #include "game/crane/crane_script.h"
@@ -67,10 +70,17 @@ TEST_F(LevelHints, EachCraneAndDriveStepBringsItsHintAndThePlayersActionTakesItD
     ASSERT_TRUE(
         player.RunUntil([&] { return Up("FirstPickCrane"); }, 30, "the Pick hint over the cargo"));
     engine.RunSeconds(1.5f);  // the camera settles on the cockpit
+    // The crane's scheme button is kept from the finger meanwhile, and given back after.
+    engine::GameObject* schemeButton = engine.Find("ClassicLevel/CraneRig/CraneCanvas/CraneButton");
+    ASSERT_NE(schemeButton, nullptr);
+    EXPECT_FALSE(schemeButton->GetComponent<engine::Image>()->raycastTarget);
+    EXPECT_FALSE(schemeButton->GetComponent<engine::Button>()->IsEnabled());
     hintstest::ExpectPointerAbove(engine, player, "FirstPickCrane", Button(true));
     ASSERT_TRUE(player.Tap(Button(true)));
     EXPECT_FALSE(Up("FirstPickCrane"));
     EXPECT_TRUE(Done("FirstPickCrane"));
+    EXPECT_TRUE(schemeButton->GetComponent<engine::Image>()->raycastTarget);
+    EXPECT_TRUE(schemeButton->GetComponent<engine::Button>()->IsEnabled());
 
     ASSERT_TRUE(player.RunUntil([&] { return Up("SecondControllerCraneArm"); }, 30,
                                 "the arm hint once the load is up"));
@@ -94,6 +104,40 @@ TEST_F(LevelHints, EachCraneAndDriveStepBringsItsHintAndThePlayersActionTakesItD
     engine.RunSeconds(0.6f);
     EXPECT_TRUE(Up("FirstRace"));
     EXPECT_FALSE(Up("FirstRopeConnection"));
+}
+
+// Each hint over a HUD widget points at it: the pointer's tip just above the widget's top,
+// over its middle, on the level's own HUD.
+TEST_F(LevelHints, TheHudHintsPointAtTheirWidgets) {
+    struct Case {
+        const char* hint;
+        const char* widget;
+    };
+    const Case cases[] = {{"ClickOnChangeCamera", "ChangeSideButton"},
+                          {"FirstNext", "DriveButton"},
+                          {"TapToStart", "TapToStart"},
+                          {"FirstRace", "DriveCanvas/DriveControls/Gas"}};
+    engine::GameObject* hud = engine.Find("ClassicLevel/GameplayHUD");
+    ASSERT_NE(hud, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        engine::Transform* found = hud->transform->Find(c.widget);  // also when hidden
+        ASSERT_NE(found, nullptr) << c.widget;
+        engine::GameObject* widget = found->gameObject;
+        for (engine::Transform* up = widget->transform; up != nullptr; up = up->Parent())
+            up->gameObject->SetActive(true);
+        hints->EnableOnBoarding(c.hint, 0);
+        engine.Step(2);
+        ASSERT_TRUE(Up(c.hint));
+        engine::GameObject* pointer =
+            engine.Find(std::string("ClassicLevel/OnBoardingCanvas/") + c.hint + "/Pointer");
+        ASSERT_NE(pointer, nullptr);
+        const engine::UiRect tip = pointer->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::UiRect target = widget->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(tip.Center().x, target.Center().x, 60);
+        EXPECT_GE(tip.y, target.y + target.height - 10) << "the pointer covers the widget";
+        EXPECT_LE(tip.y, target.y + target.height + 80) << "the pointer stands far above it";
+    }
 }
 
 }  // namespace
