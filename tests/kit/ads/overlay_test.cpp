@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "support/allocation/allocation_counter.h"
 #include "support/player.h"
 #include "support/temp_assets.h"
 
@@ -147,6 +148,16 @@ TEST_F(AdvertCard, AnInterstitialCardClosesAndThePacingGoesOn) {
     EXPECT_EQ(focus->changes, (std::vector<bool>{false, true}));
     engine.RunSeconds(32);
     EXPECT_TRUE(InterTimer::ShowInter());
+}
+
+TEST_F(AdvertCard, FramesWithAdvertsLoadedAndNoneOnScreenAllocateNothing) {
+    RequestRewarded();
+    ASSERT_TRUE(player.Tap("AdvertOverlay/Card/Close"));
+    engine.RunSeconds(2);  // hidden, reloaded, filled
+    ASSERT_TRUE(ads->RewardedAd()->IsReady());
+    cqtest::CountAllocations count;
+    engine.Step(120);
+    EXPECT_EQ(count.Count(), 0);
 }
 
 }  // namespace
