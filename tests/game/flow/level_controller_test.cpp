@@ -24,27 +24,21 @@
 #include "game/truck/truck_script.h"
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
+#include "tests/game/shipped_game_fixture.h"
 
 namespace {
 
-class LevelController : public ::testing::Test {
+class LevelController : public gametest::ShippedGameTest {
   public:
-    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
-    engine::Engine engine;
-    engine::sdk::TestSdk sdk;
-    Kite::ServicesBinding kit{engine};
-    cqtest::Player player{engine};
     game::GameController* level = nullptr;
     game::TruckScript* truck = nullptr;
     game::CraneScript* crane = nullptr;
 
     void SetUp() override {
-        engine.prefs = &prefs;
-        sdk.Install(engine);
-        std::string error;
-        ASSERT_TRUE(game::StartGame(engine, &error)) << error;
-        ASSERT_TRUE(engine.scenes.LoadScene("crane_test"));
-        engine.Step();
+        ShippedGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(LoadSceneAlone("crane_test"));
         engine::Scene* scene = engine.scenes.GetSceneByName("crane_test");
         ASSERT_NE(scene, nullptr);
         crane = engine.FindObjectOfType<game::CraneScript>();

@@ -33,6 +33,7 @@
 #include "game/truck/truck_script.h"
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
+#include "tests/game/shipped_game_fixture.h"
 
 namespace missiontest {
 
@@ -66,14 +67,9 @@ inline float CleanLine(float z) {
     return z < 36 ? 0.0f : z < 50 ? 3.0f : 0.0f;
 }
 
-class MissionTest : public ::testing::Test {
+class MissionTest : public gametest::ShippedGameTest {
   public:
     engine::LogCapture log;  // design events go to the log
-    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
-    engine::Engine engine;
-    engine::sdk::TestSdk sdk;
-    Kite::ServicesBinding kit{engine};
-    cqtest::Player player{engine};
     game::GameController* level = nullptr;
     game::TruckScript* truck = nullptr;
     game::CraneScript* crane = nullptr;
@@ -81,13 +77,10 @@ class MissionTest : public ::testing::Test {
     std::string refused;
 
     void SetUp() override {
-        engine.prefs = &prefs;
-        sdk.Install(engine);
+        ShippedGameTest::SetUp();
         engine.scenes.onLoadRefused = [this](const std::string&, const std::string& reason) {
             refused = reason;
         };
-        std::string error;
-        ASSERT_TRUE(game::StartGame(engine, &error)) << error;
     }
 
     // mission_01 alone, the way `--scene mission_01` runs it.

@@ -17,25 +17,20 @@
 #include "game/modes/on_boarding_controller.h"
 #include "support/player.h"
 #include "tests/game/modes/hints_fixture.h"
+#include "tests/game/shipped_game_fixture.h"
 
 namespace {
 
-class CraneHints : public ::testing::Test {
+class CraneHints : public gametest::ShippedGameTest {
   public:
-    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
-    engine::Engine engine;
-    engine::sdk::TestSdk sdk;
-    cqtest::Player player{engine};
     game::CraneScript* crane = nullptr;
     game::OnBoardingController* hints = nullptr;
 
     void SetUp() override {
-        engine.prefs = &prefs;
-        sdk.Install(engine);
-        std::string error;
-        ASSERT_TRUE(game::StartGame(engine, &error)) << error;
-        ASSERT_TRUE(engine.scenes.LoadScene("crane_test"));
-        engine.Step();
+        ShippedGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(LoadSceneAlone("crane_test"));
         engine::GameObject* canvas =
             engine::SceneBuilder::InstantiatePrefab(engine, "ui/onboarding_hints");
         ASSERT_NE(canvas, nullptr);

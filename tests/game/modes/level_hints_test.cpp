@@ -23,27 +23,21 @@
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
 #include "tests/game/modes/hints_fixture.h"
+#include "tests/game/shipped_game_fixture.h"
 
 namespace {
 
-class LevelHints : public ::testing::Test {
+class LevelHints : public gametest::ShippedGameTest {
   public:
-    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
-    engine::Engine engine;
-    engine::sdk::TestSdk sdk;
-    Kite::ServicesBinding kit{engine};
-    cqtest::Player player{engine};
     game::GameController* level = nullptr;
     game::CraneScript* crane = nullptr;
     game::OnBoardingController* hints = nullptr;
 
     void SetUp() override {
-        engine.prefs = &prefs;
-        sdk.Install(engine);
-        std::string error;
-        ASSERT_TRUE(game::StartGame(engine, &error)) << error;
-        ASSERT_TRUE(engine.scenes.LoadScene("mission_01"));
-        engine.Step();
+        ShippedGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(LoadSceneAlone("mission_01"));
         level = game::GameController::instance.Get();
         crane = engine.FindObjectOfType<game::CraneScript>();
         hints = game::OnBoardingController::instance.Get();
