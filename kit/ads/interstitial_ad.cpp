@@ -3,28 +3,12 @@
 
 namespace Game::Scripts::Ads {
 
-using engine::sdk::AdErrorInfo;
-using engine::sdk::AdInfo;
-
 InterstitialAd::InterstitialAd(engine::sdk::Adverts& mediation, std::string unitId)
-    : UnitId(std::move(unitId)), _mediation(mediation) {
+    : UnitId(std::move(unitId)),
+      _mediation(mediation),
+      _reload(mediation.interstitial, UnitId, [this] { Load(); }) {
     // Loaded, load-failed, displayed and clicked need nothing of this unit.
-    engine::sdk::FullScreenAdEvents& events = _mediation.interstitial;
-    _displayFailed = events.displayFailed.AddListener(
-        [this](const std::string& unit, const AdErrorInfo&, const AdInfo&) {
-            if (unit == UnitId)
-                Load();
-        });
-    _hidden = events.hidden.AddListener([this](const std::string& unit, const AdInfo&) {
-        if (unit == UnitId)
-            Load();
-    });
     Load();
-}
-
-InterstitialAd::~InterstitialAd() {
-    _mediation.interstitial.displayFailed.RemoveListener(_displayFailed);
-    _mediation.interstitial.hidden.RemoveListener(_hidden);
 }
 
 bool InterstitialAd::IsReady() const {

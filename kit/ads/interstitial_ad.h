@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/sdk/adverts.h"
+#include "kit/ads/reload_after_show.h"
 
 namespace Game::Scripts::Ads {
 
@@ -13,7 +14,6 @@ class InterstitialAd {
   public:
     // MEDIATION must outlive this (the SDK module outlives every scene object).
     InterstitialAd(engine::sdk::Adverts& mediation, std::string unitId);
-    ~InterstitialAd();
     InterstitialAd(const InterstitialAd&) = delete;
     InterstitialAd& operator=(const InterstitialAd&) = delete;
 
@@ -24,7 +24,7 @@ class InterstitialAd {
 
   private:
     engine::sdk::Adverts& _mediation;
-    int _displayFailed = 0, _hidden = 0;
+    ReloadAfterShow _reload;
 };
 
 }  // namespace Game::Scripts::Ads

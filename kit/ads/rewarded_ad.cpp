@@ -5,13 +5,13 @@
 
 namespace Game::Scripts::Ads {
 
-using engine::sdk::AdErrorInfo;
 using engine::sdk::AdInfo;
 
 RewardedAd::RewardedAd(engine::sdk::Adverts& mediation, std::string unitId)
     : UnitId(std::move(unitId)),
       RewardedReady(mediation.IsRewardedAdReady(UnitId)),
-      _mediation(mediation) {
+      _mediation(mediation),
+      _reload(mediation.rewarded, UnitId, [this] { Load(); }) {
     // Load-failed, displayed, clicked, revenue-paid and the reward need nothing of this
     // unit: AdsController settles the request on them.
     engine::sdk::RewardedAdEvents& events = _mediation.rewarded;
@@ -21,22 +21,11 @@ RewardedAd::RewardedAd(engine::sdk::Adverts& mediation, std::string unitId)
         Analytics::GAHelper::InitCheck();
         Analytics::GAHelper::SendDesignEvent("ad_rewarded_loaded:" + info.placement);
     });
-    _displayFailed = events.displayFailed.AddListener(
-        [this](const std::string& unit, const AdErrorInfo&, const AdInfo&) {
-            if (unit == UnitId)
-                Load();
-        });
-    _hidden = events.hidden.AddListener([this](const std::string& unit, const AdInfo&) {
-        if (unit == UnitId)
-            Load();
-    });
     Load();
 }
 
 RewardedAd::~RewardedAd() {
     _mediation.rewarded.loaded.RemoveListener(_loaded);
-    _mediation.rewarded.displayFailed.RemoveListener(_displayFailed);
-    _mediation.rewarded.hidden.RemoveListener(_hidden);
 }
 
 bool RewardedAd::IsReady() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/sdk/adverts.h"
+#include "kit/ads/reload_after_show.h"
 #include "kit/data/reactive_property.h"
 
 namespace Game::Scripts::Ads {
@@ -28,7 +29,8 @@ class RewardedAd {
 
   private:
     engine::sdk::Adverts& _mediation;
-    int _loaded = 0, _displayFailed = 0, _hidden = 0;
+    int _loaded = 0;
+    ReloadAfterShow _reload;
 };
 
 }  // namespace Game::Scripts::Ads
