@@ -32,6 +32,7 @@
 #include "game/truck/truck_script.h"
 #include "support/allocation/allocation_counter.h"
 #include "support/player.h"
+#include "tests/game/anchor_on_screen.h"
 
 namespace {
 
@@ -117,19 +118,7 @@ class CraneTestScene : public ::testing::Test {
 
     // The free anchor of the cargo's current side nearest to the rope end END on screen.
     game::Hook* FreeAnchorFor(const game::Rope& end) {
-        const engine::Camera* camera = engine::Camera::Main(engine);
-        const glm::vec3 from = camera->WorldToScreenPoint(end.transform->Position());
-        game::Hook* best = nullptr;
-        float bestDistance = 1e9f;
-        for (game::Hook* anchor : cargo->currentRopePlacer->GetComponentsInChildren<game::Hook>()) {
-            const glm::vec3 at = camera->WorldToScreenPoint(anchor->hookModel->Position());
-            const float distance = glm::length(glm::vec2(at - from));
-            if (anchor->isEmpty && distance < bestDistance) {
-                best = anchor;
-                bestDistance = distance;
-            }
-        }
-        return best;
+        return gametest::NearestFreeAnchorOnScreen(engine, *cargo, end);
     }
 
     // Drags every offered rope end of SIDE onto a free anchor, one after another.

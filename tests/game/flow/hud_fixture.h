@@ -30,6 +30,7 @@
 #include "game/truck/truck_script.h"
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
+#include "tests/game/anchor_on_screen.h"
 
 namespace hudtest {
 
@@ -128,19 +129,7 @@ class HudTest : public ::testing::Test {
 
     // The free anchor of the cargo's offered side nearest to END on screen.
     game::Hook* FreeAnchorFor(const game::Rope& end) {
-        const engine::Camera* camera = engine::Camera::Main(*run);
-        const glm::vec3 from = camera->WorldToScreenPoint(end.transform->Position());
-        game::Hook* best = nullptr;
-        float bestDistance = 1e9f;
-        for (game::Hook* anchor : cargo->currentRopePlacer->GetComponentsInChildren<game::Hook>()) {
-            const glm::vec3 at = camera->WorldToScreenPoint(anchor->hookModel->Position());
-            const float distance = glm::length(glm::vec2(at - from));
-            if (anchor->isEmpty && distance < bestDistance) {
-                best = anchor;
-                bestDistance = distance;
-            }
-        }
-        return best;
+        return gametest::NearestFreeAnchorOnScreen(*run, *cargo, end);
     }
 
     // Drags the rope end END onto a free anchor as a finger would and waits for the snap.
