@@ -9,16 +9,19 @@
 
 namespace engine {
 
-int RunApp(Engine& engine, const AppOptions& options) {
+std::unique_ptr<AppBackend> MakeBackend(const AppOptions& options) {
     if (options.headless) {
         HeadlessSettings settings;
         settings.offscreenRenderer = !options.screenshotPath.empty();
         settings.screenSize = options.headlessScreenSize;
-        HeadlessBackend backend(settings);
-        return RunApp(engine, backend, options);
+        return std::make_unique<HeadlessBackend>(settings);
     }
-    SdlBackend backend(options.window);
-    return RunApp(engine, backend, options);
+    return std::make_unique<SdlBackend>(options.window);
+}
+
+int RunApp(Engine& engine, const AppOptions& options) {
+    std::unique_ptr<AppBackend> backend = MakeBackend(options);
+    return RunApp(engine, *backend, options);
 }
 
 int RunApp(Engine& engine, AppBackend& backend, const AppOptions& options) {

@@ -11,6 +11,7 @@
 //   int code = engine::RunApp(engine, app);   // 0, or 1 after a logged reason
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,9 +35,12 @@ struct AppOptions {
     int headlessFrameCap = 600;
 };
 
-// Chooses the backend for the options and runs. Returns the process exit code.
+// The backend the options ask for: headless frames or a window.
+std::unique_ptr<AppBackend> MakeBackend(const AppOptions& options);
+// Runs on the backend the options ask for. Returns the process exit code.
 int RunApp(Engine& engine, const AppOptions& options);
-// Runs with a backend of the caller's choosing (tests).
+// Runs with a backend of the caller's choosing: tests, or a backend that wraps the one
+// MakeBackend gives (the autoplay player's hands, a recording, a replay).
 int RunApp(Engine& engine, AppBackend& backend, const AppOptions& options);
 
 }  // namespace engine
