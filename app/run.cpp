@@ -18,6 +18,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_checkpoint.h"
 #include "engine/prefs/prefs_location.h"
+#include "game/data/mission_check.h"
 #include "game/flow/game_start.h"
 #include "kit/utils/kite_services.h"
 
@@ -28,6 +29,8 @@ namespace {
 int CheckData(engine::Engine& engine) {
     engine::AssetNameResolver names(engine.AssetsDir());
     engine::DataCheckResult result = engine::CheckAllData(engine, names, game::StartupAssets());
+    for (std::string& problem : game::CheckMissions(engine))
+        result.problems.push_back(std::move(problem));
     for (const std::string& problem : result.problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (!result.problems.empty()) {

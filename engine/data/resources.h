@@ -31,6 +31,10 @@ class Resources {
     // runs the type's extra checks; returns the problems (empty when it is clean). With
     // NAMES, the asset names its fields hold are checked too (--check-data).
     std::vector<std::string> Check(std::string_view name, const AssetNameCheck* names = nullptr);
+    // The asset NAME read into a fresh T as Load reads it, but neither kept nor logged:
+    // nullptr with PROBLEMS filled when it cannot be read (checks that go on to read it).
+    template <class T>
+    std::shared_ptr<T> Read(std::string_view name, std::vector<std::string>& problems);
 
     std::string PathOf(std::string_view name) const;
 
@@ -74,6 +78,14 @@ T* Resources::Load(std::string_view name) {
     T* raw = static_cast<T*>(object.get());
     _cache.emplace(std::string(name), Entry{&type, std::move(object)});
     return raw;
+}
+
+template <class T>
+std::shared_ptr<T> Resources::Read(std::string_view name, std::vector<std::string>& problems) {
+    std::shared_ptr<void> object = std::make_shared<T>();
+    if (!ReadInto(name, &TypeOf<T>(), object, problems, nullptr))
+        return nullptr;
+    return std::static_pointer_cast<T>(object);
 }
 
 }  // namespace engine

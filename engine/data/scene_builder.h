@@ -84,6 +84,9 @@ class SceneBuilder {
     bool Finish();
     float Progress() const;
     std::unique_ptr<Scene> TakeScene();
+    // The scene being built, not active (nothing in it has woken), or null before Parse
+    // and after TakeScene: checks read what the file built.
+    const Scene* BuiltScene() const { return _scene.get(); }
     const std::vector<std::string>& Errors() const { return _context.Errors(); }
     size_t RootEntryCount() const;
     // From now on, loaded values also have their asset names checked against NAMES (not

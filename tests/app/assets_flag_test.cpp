@@ -12,8 +12,9 @@
 
 namespace {
 
-// The smallest folder the game starts on: designer data with one mission, its scenes and a
-// first scene holding one marked object.
+// The smallest folder the game starts on: designer data, its scenes and a first scene holding
+// one marked object. It lists no classic mission: --check-data holds a mission's scene to a
+// whole playable level (tests/game/data/mission_check_test.cpp), which this folder is not.
 class AssetsFlag : public ::testing::Test {
   public:
     cqtest::TempAssets assets;
@@ -26,7 +27,7 @@ class AssetsFlag : public ::testing::Test {
         assets.Write("scenes/level_0.json", R"({"objects": []})");
         assets.Write(
             "resources/GameData.json",
-            nlohmann::json{{"type", "GameData"}, {"data", gametest::GoodGameData(1)}}.dump(2));
+            nlohmann::json{{"type", "GameData"}, {"data", gametest::GoodGameData(0)}}.dump(2));
     }
     ~AssetsFlag() override { std::filesystem::remove_all(work); }
 

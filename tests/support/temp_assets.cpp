@@ -27,4 +27,10 @@ void TempAssets::Write(const std::string& relative, const std::string& text) con
     std::ofstream(path) << text;
 }
 
+void TempAssets::CopyShipped() const {
+    std::filesystem::copy(CQ_ASSETS_DIR, _dir,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace cqtest

@@ -14,6 +14,8 @@ class TempAssets {
 
     // Writes TEXT to assets/RELATIVE (folders made as needed).
     void Write(const std::string& relative, const std::string& text) const;
+    // Copies the game's own assets in, over what is there: shipped data for a test to spoil.
+    void CopyShipped() const;
     const std::string& Dir() const { return _dir; }
 
   private:
