@@ -93,7 +93,8 @@ TEST_P(MissionCrash, EndsTheLevelOnce) {
     Drive(c.line, c.ram ? 8 : 30);
     for (int run = 0; c.ram && run < 30 && !level->HasEnded(); ++run) {
         ASSERT_TRUE(player.Hold(Hud(missiontest::kBrakePedal), 2.5f));  // backs off
-        Drive(c.line, 2);
+        // Long enough to stop the reversing truck and reach the barrier again.
+        Drive(c.line, 4);
     }
     ASSERT_TRUE(level->HasEnded());
     engine.RunSeconds(3);
@@ -102,10 +103,11 @@ TEST_P(MissionCrash, EndsTheLevelOnce) {
     EXPECT_EQ(prefs.GetInt("MainLevel", 0), c.completes);
     EXPECT_FALSE(level->gameStarted);
     if (c.ram) {
-        // The blast throws the crate off onto the quay, after the level has failed: the
-        // crate on the ground fails nothing more.
+        // The blast lets the crate go and throws it up, after the level has failed; against
+        // the barrier the truck stands still, so it falls back onto the bed, loose, and
+        // wherever it lands fails nothing more.
         ASSERT_TRUE(cargo->myObject);
-        EXPECT_LT(cargo->myObject->transform->Position().y, 1.0f) << "the crate is down";
+        EXPECT_EQ(cargo->myObject->transform->Parent(), nullptr) << "the blast let the crate go";
     }
     EXPECT_FALSE(log.ContainsError("LevelFail"));
 }
