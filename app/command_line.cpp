@@ -21,6 +21,8 @@ const char* Usage() {
            "                        end, rewards granted; the default headless), close\n"
            "                        (closed at once), fail (never displayed), off (no fill)\n"
            "  --check-data          validate every asset and exit\n"
+           "  --autoplay            the autoplay player plays the level scene (--scene); exit 0\n"
+           "                        when it completes the mission, 1 when it fails or stalls\n"
            "  --assets DIR          run on (or check) this assets folder instead of the game's "
            "own\n"
            "  --dump PATH           at exit, write scenes, objects and preferences as JSON\n"
@@ -75,6 +77,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             options.version = true;
         } else if (flag == "--check-data") {
             options.checkData = true;
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
         } else if (flag == "--scene") {
             if (!value(options.scene) || options.scene.empty())
                 return fail("--scene needs a scene name");

@@ -16,6 +16,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool checkData = false;
+    bool autoplay = false;  // the autoplay player plays the level scene
     std::string scene;
     std::optional<int> frames;
     std::optional<float> seconds;

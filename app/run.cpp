@@ -2,9 +2,11 @@
 
 #include "app/start_checks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
@@ -21,6 +23,7 @@
 #include "game/data/mission_check.h"
 #include "game/flow/game_start.h"
 #include "kit/utils/kite_services.h"
+#include "tools/autoplay/autoplay_backend.h"
 
 namespace app {
 
@@ -166,7 +169,22 @@ int RunChecked(const Options& options) {
     app.frames = options.frames;
     app.seconds = options.seconds;
     app.screenshotPath = options.screenshotPath;
-    int code = engine::RunApp(engine, app);
+    std::unique_ptr<engine::AppBackend> backend = engine::MakeBackend(app);
+    autoplay::AutoplayBackend* player = nullptr;  // the autoplay player's hands, inside
+    if (options.autoplay) {
+        // The player ends the run itself (done or stalled); only --frames or --seconds cut it.
+        app.headlessFrameCap = std::numeric_limits<int>::max();
+        autoplay::AutoplaySettings play;
+        play.mission = first;
+        play.lingerSeconds = options.headless ? 0 : 2;  // a watcher sees the end
+        auto wrapped =
+            std::make_unique<autoplay::AutoplayBackend>(std::move(backend), engine, play);
+        player = wrapped.get();
+        backend = std::move(wrapped);
+    }
+    int code = engine::RunApp(engine, *backend, app);
+    if (player != nullptr)
+        code = std::max(code, player->Player().RunEnded().ExitCode());
     if (!refused.empty()) {
         std::fprintf(stderr, "cranequay: %s\n", refused.c_str());
         code = 1;

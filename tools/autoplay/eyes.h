@@ -1,0 +1,40 @@
+// Eyes: what the player sees on the screen. Where a widget or a 3D object shows (the UI's
+// rectangles, the main camera's projection), whether a finger there would reach it first
+// (the same choice a real press makes), and whether it is shown at all. Reading only:
+// nothing here acts on the game.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace autoplay {
+
+class Eyes {
+  public:
+    explicit Eyes(engine::Engine& engine) : _engine(engine) {}
+
+    static bool Shown(const engine::GameObject* object);
+    // The centre of a shown widget's rectangle, when it lies on the screen.
+    bool WidgetPoint(const engine::GameObject* widget, glm::vec2* at) const;
+    // WORLD through the main camera, when it is in front of it and on the screen.
+    bool WorldPoint(glm::vec3 world, glm::vec2* at) const;
+    // The centre of the first collider on OBJECT or below it, through the main camera.
+    bool ColliderPoint(const engine::GameObject* object, glm::vec2* at) const;
+    // True when a press at AT would reach TARGET first (itself, a part of it, or what it is
+    // part of).
+    bool Reaches(glm::vec2 at, const engine::GameObject* target) const;
+    // A widget's or an object's point where a finger reaches it, in one look.
+    bool TouchPoint(const engine::GameObject* target, glm::vec2* at) const;
+
+  private:
+    bool OnScreen(glm::vec2 at) const;
+
+    engine::Engine& _engine;
+};
+
+}  // namespace autoplay
