@@ -42,7 +42,8 @@ constexpr float kDragPause = 0.5f;  // s after a drag: the rope end's snap
 constexpr int kDragFrames = 12;
 constexpr float kEndSeconds = 1.0f;  // s for the finish's celebration to show
 constexpr float kReplanSeconds = 0.5f;
-constexpr float kCargoFallen = 6;  // m between the cargo and the truck: it came off
+constexpr float kBlockedSeconds = 20;  // s waiting before a road blocked for good
+constexpr float kCargoFallen = 6;      // m between the cargo and the truck: it came off
 
 const engine::GameObject* ObjectOf(const engine::Component* component) {
     return component != nullptr ? component->gameObject : nullptr;
@@ -450,6 +451,16 @@ void Autoplayer::LookDrive() {
     }
     _waitingFor = _driver.HoldingBack() != nullptr ? _driver.HoldingBack()
                                                    : "the truck to get along the road";
+    // Where the truck's nose meets what blocks the road.
+    if (_driver.RoadBlocked() && Now() - _progressAt > kBlockedSeconds) {
+        Decide(false, engine::Format(
+                          "the road is blocked at {0} m of {1} m: nothing moved out "
+                          "of the way in {2} s",
+                          static_cast<int>(std::round(_plan.BlockedAt() + _driver.Shape().front)),
+                          static_cast<int>(std::round(_route.Length())),
+                          static_cast<int>(kBlockedSeconds)));
+        return;
+    }
     // The cargo is seen lying off the truck: the level is lost even if nothing says so.
     const game::PickableObject* cargo = _cargo.Get();
     const engine::GameObject* body = cargo != nullptr ? cargo->myObject.Get() : nullptr;

@@ -170,6 +170,13 @@ float Driver::SpeedAllowed(const DriveView& view, const Route& route, const Lane
                 allowed, std::sqrt(kNearSpeed * kNearSpeed + 2 * kBraking * std::max(0.0f, ahead)));
         }
     }
+    // No way past: stop before it rather than drive into it, and wait for it to clear.
+    _roadBlocked = plan.BlockedAt() > station;
+    if (_roadBlocked) {
+        allowed = std::min(
+            allowed, std::sqrt(2 * kBraking * std::max(0.0f, plan.BlockedAt() - station - 1)));
+        _holdingBack = "a way past what stands across the road";
+    }
     const float toEnd = std::max(0.0f, route.Length() - station);
     allowed = std::min(allowed, std::sqrt(kFinishSpeed * kFinishSpeed + 2 * kBraking * toEnd));
     return std::min(allowed, SpeedForMovers(view, route, plan, obstacles));

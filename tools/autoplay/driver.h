@@ -56,6 +56,9 @@ class Driver {
     float Offset() const { return _place.offset; }
     // Why the driver holds back now, or null when it drives on.
     const char* HoldingBack() const { return _holdingBack; }
+    // The plan found no way past something that stands still across the road ahead.
+    bool RoadBlocked() const { return _roadBlocked; }
+    const TruckShape& Shape() const { return _shape; }
 
   private:
     float LockAt(float speed) const;  // degrees of wheel lock at SPEED
@@ -72,6 +75,7 @@ class Driver {
     RoutePlace _place;
     float _lastSpeed = 0;
     const char* _holdingBack = nullptr;
+    bool _roadBlocked = false;
     // Backing off from where it is stuck.
     float _stuckSince = -1;
     float _reverseUntil = -1;

@@ -20,6 +20,7 @@ void LanePlan::Prepare(const Route& route, const TruckShape& truck) {
     _cells = 2 * static_cast<int>(std::floor(room / kCell)) + 1;
     const size_t grid = static_cast<size_t>(_stations) * static_cast<size_t>(_cells);
     _penalty.assign(grid, 0);
+    _ahead.assign(grid, 0);
     _cost.assign(grid, 0);
     _step.assign(grid, 0);
     _offsets.assign(static_cast<size_t>(_stations), 0);
@@ -29,8 +30,11 @@ void LanePlan::Prepare(const Route& route, const TruckShape& truck) {
 void LanePlan::MarkObstacles(const std::vector<Obstacle>& obstacles, int first, float time) {
     for (int s = first; s < _stations; ++s) {
         float* row = &_penalty[static_cast<size_t>(s) * _cells];
-        for (int c = 0; c < _cells; ++c)
+        uint8_t* ahead = &_ahead[static_cast<size_t>(s) * _cells];
+        for (int c = 0; c < _cells; ++c) {
             row[c] = kMiddleCost * CellOffset(c) * CellOffset(c);
+            ahead[c] = 0;
+        }
     }
     for (const Obstacle& o : obstacles) {
         if (!o.collider || o.Moving(time))
@@ -42,13 +46,16 @@ void LanePlan::MarkObstacles(const std::vector<Obstacle>& obstacles, int first, 
         const int s1 = std::min(
             _stations - 1, static_cast<int>(std::ceil(o.now.s1 + _truck.rear + kLengthClearance)));
         const float l0 = o.now.l0 - side, l1 = o.now.l1 + side;
+        const bool isAhead = s0 > first;
         for (int s = s0; s <= s1; ++s) {
             float* row = &_penalty[static_cast<size_t>(s) * _cells];
+            uint8_t* ahead = &_ahead[static_cast<size_t>(s) * _cells];
             for (int c = 0; c < _cells; ++c) {
                 const float l = CellOffset(c);
-                if (l > l0 && l < l1)
+                if (l > l0 && l < l1) {
                     row[c] += kBlockedCost;
-                else if (l > l0 - 2 * kCell && l < l1 + 2 * kCell)
+                    ahead[c] = ahead[c] || isAhead;
+                } else if (l > l0 - 2 * kCell && l < l1 + 2 * kCell)
                     row[c] += kNearCost;
             }
         }
@@ -94,11 +101,11 @@ void LanePlan::Plan(const Route& route, const std::vector<Obstacle>& obstacles, 
     // Back from the cheapest end.
     const float* last = &_cost[static_cast<size_t>(_stations - 1) * cells];
     int cell = static_cast<int>(std::min_element(last, last + cells) - last);
-    _blocked = false;
+    _blockedAt = -1;
     for (int s = _stations - 1; s >= first; --s) {
         _offsets[static_cast<size_t>(s)] = CellOffset(cell);
-        if (_penalty[static_cast<size_t>(s) * cells + cell] >= kBlockedCost)
-            _blocked = true;
+        if (_ahead[static_cast<size_t>(s) * cells + cell])
+            _blockedAt = static_cast<float>(s);
         cell -= _step[static_cast<size_t>(s) * cells + cell];
         cell = std::clamp(cell, 0, cells - 1);
     }

@@ -39,8 +39,10 @@ class LanePlan {
 
     // The planned offset at STATION (between the metres, interpolated).
     float OffsetAt(float station) const;
-    // True when no clear line was found: the plan goes through the least of the obstacles.
-    bool Blocked() const { return _blocked; }
+    // The first station where no clear line was found (the plan goes through the least of
+    // the obstacles there), or a negative number when the way is clear. Only what lies
+    // ahead counts: a truck already alongside something is passing it, not blocked by it.
+    float BlockedAt() const { return _blockedAt; }
     bool Planned() const { return !_offsets.empty() && _planned; }
 
   private:
@@ -52,10 +54,11 @@ class LanePlan {
     int _stations = 0;  // metres of route, plus one
     int _cells = 1;
     std::vector<float> _penalty;  // per station and cell: what being there costs
+    std::vector<uint8_t> _ahead;  // per station and cell: inside the room of something ahead
     std::vector<float> _cost;     // cheapest line to there
     std::vector<int8_t> _step;    // the sideways step that line came by
     std::vector<float> _offsets;  // the chosen offset per station
-    bool _blocked = false;
+    float _blockedAt = -1;
     bool _planned = false;
 };
 
