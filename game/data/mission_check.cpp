@@ -15,7 +15,9 @@
 #include "game/crane/pickable_object.h"
 #include "game/crane/rope.h"
 #include "game/data/game_data.h"
+#include "game/data/mission_road_check.h"
 #include "game/flow/game_controller.h"
+#include "game/level/road_path.h"
 #include "game/truck/trigger_point_script.h"
 #include "game/truck/truck_script.h"
 
@@ -138,6 +140,11 @@ class MissionCheck {
         const CraneScript* crane = Crane(controller);
         const TruckScript* truck = Truck(scene);
         CheckFinish(controller);
+        const std::vector<RoadPath*> roads = Waking<RoadPath>(scene);
+        for (const std::string& problem : MissionRoadProblems(
+                 {roads.begin(), roads.end()}, truck != nullptr ? truck->gameObject : nullptr,
+                 controller.parkTriggerPoint.Get()))
+            InScene(problem);
         const PickableObject* cargo = Cargo(scene, crane);
         if (truck != nullptr) {
             CheckEntryTruck(*truck);

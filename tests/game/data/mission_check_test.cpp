@@ -12,10 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/data/check_data.h"
-#include "engine/platform/asset_name_resolver.h"
+#include "engine/data/resources.h"
+#include "game/data/game_data.h"
 #include "game/data/mission_check.h"
-#include "game/flow/game_start.h"
 #include "support/run_process.h"
 #include "support/temp_assets.h"
 
@@ -39,14 +38,13 @@ class ShippedCopy : public ::testing::Test {
         assets.Write(relative, document.dump(2));
     }
 
-    // What --check-data lists: every asset, then every mission.
+    // What --check-data lists about the missions: the designer data's own checks (which
+    // refuse an entry naming no scene), then the mission checks.
     std::vector<std::string> Problems() const {
         engine::EngineSettings settings;
         settings.assetsDir = assets.Dir();
         engine::Engine engine(settings);
-        engine::AssetNameResolver names(engine.AssetsDir());
-        std::vector<std::string> problems =
-            engine::CheckAllData(engine, names, game::StartupAssets()).problems;
+        std::vector<std::string> problems = engine.GetResources().Check(game::GameData::kAssetName);
         for (std::string& problem : game::CheckMissions(engine))
             problems.push_back(std::move(problem));
         return problems;
@@ -146,6 +144,48 @@ TEST_F(ShippedCopy, EachFaultIsRefusedNamingTheFileTheFieldAndTheMission) {
                  "CraneParking";
          },
          {kScene, "GameController.parkTriggerPoint", "'FinishArea' is a CraneParking point"}},
+        {"the truck starts half way along the road",
+         kScene,
+         [](json& scene) {
+             Entry(scene, "truck")["position"] = {0, 0, 40};
+         },
+         {kScene, "object 'Truck1', position: the truck stands 46 m along the road 'Road'",
+          "it must start on the road's first 25 m"}},
+        {"the truck starts beside the road",
+         kScene,
+         [](json& scene) {
+             Entry(scene, "truck")["position"] = {9, 0, 0};
+         },
+         {kScene, "object 'Truck1', position:", "and 9 m from its centre line"}},
+        {"the truck faces back along the road",
+         kScene,
+         [](json& scene) {
+             Entry(scene, "truck")["rotation"] = {0, 180, 0};
+         },
+         {kScene, "object 'Truck1', rotation: the truck faces 180 degrees away"}},
+        {"the finish stands half way along the road",
+         kScene,
+         [](json& scene) {
+             Entry(scene, "finish")["position"] = {0, 0, 40};
+         },
+         {kScene,
+          "object 'FinishArea', position: the finish stands 46 m along the road 'Road' "
+          "(92 m long)"}},
+        {"a second road",
+         kScene,
+         [](json& scene) {
+             scene["objects"].push_back(
+                 {{"name", "SpurRoad"},
+                  {"position", {20, 0, 0}},
+                  {"components",
+                   {{{"type", "RoadPath"},
+                     {"pieces", {{{"kind", "Straight"}, {"length", 10}}}}}}}});
+         },
+         {kScene, "the level has 2 roads ('Road', 'SpurRoad')"}},
+        {"no road",
+         kScene,
+         [](json& scene) { Entry(scene, "road")["active"] = false; },
+         {kScene, "the level has no road (RoadPath)"}},
         {"the scene does not build",
          kScene,
          [](json& scene) {
@@ -204,6 +244,13 @@ TEST_F(ShippedCopy, WhatTheLevelCanPlayPasses) {
          [](json& scene) {
              Entry(scene,
                    "cargo")["overrides"] = {{"Body/RopeHooksPlacerLeft/HookLeftMiddle", nullptr}};
+         },
+         {}},
+        {"the truck just inside the road's first metres, a little askew",
+         kScene,
+         [](json& scene) {
+             Entry(scene, "truck")["position"] = {2, 0, 18};
+             Entry(scene, "truck")["rotation"] = {0, 40, 0};
          },
          {}},
         {"a second controller switched off",
