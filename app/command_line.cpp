@@ -27,6 +27,9 @@ const char* Usage() {
            "own\n"
            "  --dump PATH           at exit, write scenes, objects and preferences as JSON\n"
            "  --log PATH            also write the engine log to a file\n"
+           "  --record PATH         write every frame's input and frame time to a file\n"
+           "  --replay PATH         play a recording back instead of live input (headless or\n"
+           "                        in a window) on the recording's scene, seed and store\n"
            "  --version             print the build's version\n"
            "  --help                this text\n";
 }
@@ -101,6 +104,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(text) || !ParseInt(text, n) || n < 0)
                 return fail("--seed needs a whole number, 0 or more");
             options.seed = static_cast<uint64_t>(n);
+            options.seedGiven = true;
         } else if (flag == "--window") {
             long long w = 0, h = 0;
             const size_t x = value(text) ? text.find('x') : std::string::npos;
@@ -132,6 +136,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         } else if (flag == "--log") {
             if (!path(options.logPath, "the log file's path"))
                 return fail(pathError);
+        } else if (flag == "--record") {
+            if (!path(options.recordPath, "the recording's file path"))
+                return fail(pathError);
+        } else if (flag == "--replay") {
+            if (!path(options.replayPath, "the path of a recording made with --record"))
+                return fail(pathError);
         } else if (flag == "--assets") {
             if (!path(options.assetsDir, "the path of an assets folder"))
                 return fail(pathError);
@@ -139,6 +149,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return fail("unknown flag '" + flag + "'");
         }
     }
+    if (options.autoplay && !options.replayPath.empty())
+        return fail(
+            "--autoplay and --replay cannot be combined: a replay plays the recorded "
+            "input (record an --autoplay run to replay the player's taps)");
+    if (!options.recordPath.empty() && !options.replayPath.empty())
+        return fail(
+            "--record and --replay cannot be combined: a replay plays a recording as it "
+            "stands");
     if (!options.screenshotPath.empty() && !options.frames)
         return fail("--screenshot needs --frames N (the frame to capture)");
     return options;

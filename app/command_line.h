@@ -22,6 +22,7 @@ struct Options {
     std::optional<float> seconds;
     std::string prefsPath;
     uint64_t seed = 1;
+    bool seedGiven = false;  // --seed was on the command line (a replay refuses another seed)
     std::optional<std::pair<int, int>> windowSize;  // points; unset: the window's default
     std::string screenshotPath;
     std::string eventsPath;
@@ -30,6 +31,8 @@ struct Options {
     std::string assetsDir;  // empty: the game's own assets folder
     // How adverts end; unset: the run's default (AdvertsModeFor).
     std::optional<engine::sdk::DesktopAdvertsMode> ads;
+    std::string recordPath;  // --record: write every frame's input here
+    std::string replayPath;  // --replay: play this recording instead of live input
 };
 
 // Parses ARGS (without the program name). On a bad flag or value returns nullopt and

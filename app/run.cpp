@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/recorded_run.h"
 #include "app/start_checks.h"
 
 #include <algorithm>
@@ -92,7 +93,14 @@ bool InstallSdk(engine::Engine& engine, const Options& options,
 }
 
 // Everything after the command line's paths were found usable and the log opened.
-int RunChecked(const Options& options) {
+int RunChecked(const Options& given) {
+    std::string error;
+    RecordedRun recorded;  // a replay's recording decides the scene, seed, adverts and store
+    if (!recorded.Prepare(given, &error)) {
+        std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+        return 2;
+    }
+    const Options& options = recorded.Options();
     engine::EngineSettings settings;
     settings.seed = options.seed;
     if (!options.assetsDir.empty())
@@ -103,9 +111,13 @@ int RunChecked(const Options& options) {
     if (options.checkData)
         return CheckData(engine);
 
-    std::string error;
     std::string prefsPath = options.prefsPath;
-    if (prefsPath.empty()) {
+    if (recorded.Replaying()) {
+        if (!recorded.OpenReplayStore(prefs, &error)) {
+            std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+            return 1;
+        }
+    } else if (prefsPath.empty()) {
         std::optional<std::string> path = engine::DefaultPrefsPath(&error);
         if (!path) {
             std::fprintf(stderr, "cranequay: %s\n", error.c_str());
@@ -113,7 +125,7 @@ int RunChecked(const Options& options) {
         }
         prefsPath = *path;
     }
-    if (!prefs.Open(prefsPath, &error)) {
+    if (!prefs.IsOpen() && !prefs.Open(prefsPath, &error)) {
         std::fprintf(stderr, "cranequay: %s\n", error.c_str());
         return 1;
     }
@@ -128,6 +140,10 @@ int RunChecked(const Options& options) {
     if (!InstallSdk(engine, options, &events))
         return 1;
     Kite::ServicesBinding kite(engine);  // the kit's static code works on this run
+    if (!recorded.Start(engine, prefs, &error)) {
+        std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+        return 1;
+    }
 
     if (!engine.scenes.LoadBuildOrder(&error)) {
         std::fprintf(stderr, "cranequay: %s\n", error.c_str());
@@ -169,6 +185,7 @@ int RunChecked(const Options& options) {
     app.frames = options.frames;
     app.seconds = options.seconds;
     app.screenshotPath = options.screenshotPath;
+    recorded.Adjust(app);
     std::unique_ptr<engine::AppBackend> backend = engine::MakeBackend(app);
     autoplay::AutoplayBackend* player = nullptr;  // the autoplay player's hands, inside
     if (options.autoplay) {
@@ -182,7 +199,9 @@ int RunChecked(const Options& options) {
         player = wrapped.get();
         backend = std::move(wrapped);
     }
-    int code = engine::RunApp(engine, *backend, app);
+    int code = engine::RunApp(engine, recorded.Wrap(*backend, first), app);
+    if (!recorded.Problem().empty())
+        code = code != 0 ? code : 1;
     if (player != nullptr)
         code = std::max(code, player->Player().RunEnded().ExitCode());
     if (!refused.empty()) {

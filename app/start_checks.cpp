@@ -66,6 +66,7 @@ std::string StartProblem(const Options& options) {
         {"--log", &options.logPath},
         {"--dump", &options.dumpPath},
         {"--screenshot", &options.screenshotPath},
+        {"--record", &options.recordPath},
     };
     for (const auto& [flag, path] : outputs) {
         if (path->empty())

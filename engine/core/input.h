@@ -114,7 +114,7 @@ class Input {
     // Touches also drive the mouse-style queries above (the mouse always does).
     bool simulateMouseWithTouches = true;
 
-  private:
+    // A raw event waiting for the next BeginFrame.
     enum class EventKind : uint8_t { Down, Move, Up, KeyDown, KeyUp };
     struct Event {
         EventKind kind;
@@ -123,6 +123,10 @@ class Input {
         Key key;
         PointerKind pointerKind;
     };
+    // What BeginFrame will apply, oldest first: a recording reads the frame's input here.
+    const std::vector<Event>& QueuedEvents() const { return _queue; }
+
+  private:
     // What went down or up over some stretch of frames.
     struct Edges {
         bool mouseDown = false;

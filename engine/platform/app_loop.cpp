@@ -16,7 +16,7 @@ std::unique_ptr<AppBackend> MakeBackend(const AppOptions& options) {
         settings.screenSize = options.headlessScreenSize;
         return std::make_unique<HeadlessBackend>(settings);
     }
-    return std::make_unique<SdlBackend>(options.window);
+    return std::make_unique<SdlBackend>(options.window, options.liveInput);
 }
 
 int RunApp(Engine& engine, const AppOptions& options) {

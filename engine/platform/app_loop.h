@@ -29,6 +29,9 @@ struct AppOptions {
     std::string screenshotPath;
     int screenshotSuperSize = 1;
     WindowSettings window;
+    // Off: the window ignores pointers, keys and notices (a replay feeds them); closing it
+    // still quits.
+    bool liveInput = true;
     glm::vec2 headlessScreenSize{1080, 2340};
     // A headless run without a limit stops after this many frames instead of running
     // forever.

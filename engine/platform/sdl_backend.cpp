@@ -43,7 +43,10 @@ float SdlBackend::NewFrame(Engine& engine) {
             event.key.repeat == 0) {
             _window->ToggleFullscreen();
         }
-        _input.Handle(event, engine, engine.input.screenSize);
+        if (_liveInput)
+            _input.Handle(event, engine, engine.input.screenSize);
+        else if (event.type == SDL_QUIT)
+            engine.Quit();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             engine.input.screenSize = glm::vec2(_window->DrawableSize());
         }

@@ -2,7 +2,9 @@
 // renderer started on the window, frames timed by the wall clock and presented with vsync.
 // F11 toggles fullscreen. The drawable size (pixels, high-DPI aware) is the engine's
 // screen size and follows the window when it is resized. At shutdown the log gives the
-// mean and slowest wall-clock frame of the run after the first one on screen.
+// mean and slowest wall-clock frame of the run after the first one on screen. Without LIVEINPUT
+// (a replay shows in the window) pointers, keys and notices are ignored: only closing the
+// window and F11 still act.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,8 @@ namespace engine {
 
 class SdlBackend final : public AppBackend {
   public:
-    explicit SdlBackend(WindowSettings settings = {}) : _settings(std::move(settings)) {}
+    explicit SdlBackend(WindowSettings settings = {}, bool liveInput = true)
+        : _settings(std::move(settings)), _liveInput(liveInput) {}
 
     bool Init(Engine& engine, std::string* error) override;
     float NewFrame(Engine& engine) override;
@@ -29,6 +32,7 @@ class SdlBackend final : public AppBackend {
 
   private:
     WindowSettings _settings;
+    bool _liveInput;
     std::unique_ptr<SdlWindow> _window;
     SdlInput _input;
     uint64_t _lastCounter = 0;
