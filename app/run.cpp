@@ -115,7 +115,7 @@ int RunChecked(const Options& given) {
     if (recorded.Replaying()) {
         if (!recorded.OpenReplayStore(prefs, &error)) {
             std::fprintf(stderr, "cranequay: %s\n", error.c_str());
-            return 1;
+            return 2;
         }
     } else if (prefsPath.empty()) {
         std::optional<std::string> path = engine::DefaultPrefsPath(&error);
