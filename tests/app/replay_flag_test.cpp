@@ -101,6 +101,20 @@ TEST_F(ReplayFlag, AWindowedRecordingWithItsFrameTimesReplaysHeadlessToTheSameEn
     EXPECT_EQ(ReadText(dir + "/replay.json"), ReadText(dir + "/original.json"));
 }
 
+TEST_F(ReplayFlag, AnAutoplayRunReplaysWithoutThePlayerToTheSameEndState) {
+    // The player's taps, drags and pedals are the recording's input: the replay needs no bot.
+    cqtest::ProcessResult record = cqtest::RunCranequay(
+        {"--headless", "--scene", "mission_01", "--autoplay", "--prefs", store, "--record",
+         recording, "--dump", dir + "/original.json", "--events", dir + "/events"});
+    ASSERT_EQ(record.exitCode, 0) << record.output;
+    ASSERT_TRUE(Has(record, "autoplay: mission_01 completed")) << record.output;
+
+    cqtest::ProcessResult replay = Replay({"--dump", dir + "/replay.json"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_FALSE(Has(replay, "autoplay:")) << replay.output;
+    EXPECT_EQ(ReadText(dir + "/replay.json"), ReadText(dir + "/original.json"));
+}
+
 TEST_F(ReplayFlag, AReplayNeverTouchesThePlayersStore) {
     SeedPlayerStore();
     RecordHeadless(30, dir + "/original.json");
@@ -188,6 +202,11 @@ TEST_F(ReplayFlag, ARecordingThatCannotPlayTheSameGameIsRefusedBeforeTheRun) {
          replaced("cranequay-recording 1", "cranequay-recording 2"),
          {},
          named + " is in format '2'; this build reads format 1"},
+        {"with --autoplay", good, {"--autoplay"}, "--autoplay and --replay cannot be combined"},
+        {"with --record",
+         good,
+         {"--record", dir + "/again.rec"},
+         "--record and --replay cannot be combined"},
         {"not a recording",
          "{\"objects\": []}\n",
          {},
