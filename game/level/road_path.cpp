@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -68,6 +71,7 @@ void RoadPath::Reflect(engine::Reflector<RoadPath>& r) {
         .Field("width", &RoadPath::width)
         .Field("kerbHeight", &RoadPath::kerbHeight)
         .Field("kerbWidth", &RoadPath::kerbWidth)
+        .Field("kerbStart", &RoadPath::kerbStart)
         .Field("centreMarking", &RoadPath::centreMarking)
         .Field("surfaceMaterial", &RoadPath::surfaceMaterial)
         .Field("kerbMaterial", &RoadPath::kerbMaterial)
@@ -89,6 +93,22 @@ void RoadPath::Validate(const RoadPath& road, engine::FieldProblems& problems) {
         problems.Add("kerbWidth", engine::Format("kerb width {0} m must be above zero for kerbs "
                                                  "{1} m high",
                                                  road.kerbWidth, road.kerbHeight));
+    }
+    float planLength = 0;  // along the ground; ramps are a little longer on their surface
+    for (const RoadPiece& piece : road.pieces) {
+        planLength += piece.kind == RoadPiece::Kind::Curve
+                          ? piece.radius * glm::radians(piece.angle)
+                          : piece.length;
+    }
+    if (!(road.kerbStart >= 0) || !std::isfinite(road.kerbStart)) {
+        problems.Add("kerbStart",
+                     engine::Format("kerb start {0} m is negative; 0 starts the kerbs with the "
+                                    "road",
+                                    road.kerbStart));
+    } else if (road.kerbHeight > 0 && road.kerbStart >= planLength) {
+        problems.Add("kerbStart", engine::Format("kerb start {0} m is past the road's end at {1} "
+                                                 "m; the road would have no kerbs",
+                                                 road.kerbStart, planLength));
     }
     for (size_t i = 0; i < road.pieces.size(); ++i) {
         const RoadPiece& piece = road.pieces[i];
@@ -138,8 +158,12 @@ void RoadPath::Build() {
     AddPart(*gameObject, "Surface", BuildRoadSurface(frames, HalfWidth(), baseY),
             OrDefault(surfaceMaterial, "Road", 0x45484D), Part::Ground);
     if (kerbHeight > 0) {
+        size_t first = 0;
+        while (first + 2 < frames.size() && frames[first].distance < kerbStart)
+            ++first;
+        const std::span<const RoadFrame> kerbed(frames.data() + first, frames.size() - first);
         AddPart(*gameObject, "Kerbs",
-                BuildRoadKerbs(frames, HalfWidth(), kerbWidth, kerbHeight, baseY),
+                BuildRoadKerbs(kerbed, HalfWidth(), kerbWidth, kerbHeight, baseY),
                 OrDefault(kerbMaterial, "Kerb", 0xC8C2B4), Part::Solid);
     }
     if (centreMarking) {

@@ -7,7 +7,7 @@
 //
 // Scene data (a mission usually takes the look from the road/road_path prefab and gives
 // only its pieces):
-//   {"type": "RoadPath", "width": 9, "kerbHeight": 0.25, "kerbWidth": 0.4,
+//   {"type": "RoadPath", "width": 9, "kerbHeight": 0.25, "kerbWidth": 0.4, "kerbStart": 12,
 //    "centreMarking": true, "surfaceMaterial": {"color": "#45484D"},
 //    "pieces": [{"kind": "Straight", "length": 20},
 //               {"kind": "Curve", "angle": 90, "radius": 15, "turn": "Right"},
@@ -37,6 +37,7 @@ class RoadPath : public engine::Behaviour {
     float width = 8;         // metres of drivable surface, kerb to kerb
     float kerbHeight = 0;    // metres above the surface; 0 builds no kerbs
     float kerbWidth = 0.4f;  // metres, outside the drivable width
+    float kerbStart = 0;     // metres along the road before the kerbs begin (a loading area)
     bool centreMarking = true;
     // Unset: asphalt grey, kerb red and white-ish, marking white.
     engine::MaterialRef surfaceMaterial;

@@ -50,6 +50,10 @@ const BadRoad kBadRoads[] = {
      "kerbHeight: kerb height -0.2 m is negative"},
     {R"("pieces": [{"kind": "Straight", "length": 5}], "kerbHeight": 0.2, "kerbWidth": 0)",
      "kerbWidth: kerb width 0 m must be above zero"},
+    {R"("pieces": [{"kind": "Straight", "length": 5}], "kerbHeight": 1, "kerbStart": -2)",
+     "kerbStart: kerb start -2 m is negative"},
+    {R"("pieces": [{"kind": "Straight", "length": 5}], "kerbHeight": 1, "kerbStart": 5)",
+     "kerbStart: kerb start 5 m is past the road's end at 5 m"},
     {R"("pieces": [{"kind": "Straight", "length": 5, "lenght": 6}])", "pieces[0].lenght"},
 };
 

@@ -145,4 +145,27 @@ TEST_F(RoadTest, TheSurfaceLiesUnderTheWorldCentreLine) {
     }
 }
 
+// Kerbs stand just outside the drivable width, as high as authored, and only from where
+// they are told to begin, so a loading area beside the road's start stays open.
+TEST_F(RoadTest, KerbsBeginWhereTheyAreToldTo) {
+    WriteRoad(R"("width": 8, "kerbHeight": 1, "kerbWidth": 0.5, "kerbStart": 10,
+              "pieces": [{"kind": "Straight", "length": 30}])");
+    game::RoadPath* road = Load();
+    ASSERT_NE(road, nullptr);
+    engine::Physics::SyncTransforms(*engine);
+    const glm::vec3 down(0, -1, 0);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * 4.25f;  // the kerb's middle
+        EXPECT_FALSE(engine::Physics::Raycast(*engine, {x, 3, 7}, down, nullptr, 10))
+            << "no kerb before 10 m, side " << side;
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(*engine, {x, 3, 15}, down, &hit, 10)) << side;
+        EXPECT_NEAR(hit.point.y, 1, 0.01f);
+        EXPECT_FALSE(hit.collider->gameObject->CompareTag("Ground")) << "a kerb is not ground";
+        engine::RaycastHit inside;
+        ASSERT_TRUE(engine::Physics::Raycast(*engine, {side * 3.9f, 3, 15}, down, &inside, 10));
+        EXPECT_NEAR(inside.point.y, 0, 0.01f) << "the drivable width is the road's own";
+    }
+}
+
 }  // namespace
