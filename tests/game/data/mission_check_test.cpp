@@ -276,15 +276,31 @@ TEST(ShippedMissions, EveryMissionPasses) {
 }
 
 TEST_F(ShippedCopy, TheExecutableRefusesTheFolderWithTheMessage) {
-    Edit(kScene, [](json& scene) {
-        scene["objects"].push_back({{"prefab", "level/classic_level"}, {"id", "level_2"}});
-    });
-    cqtest::ProcessResult result = cqtest::RunCranequay({"--check-data", "--assets", assets.Dir()});
-    EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_NE(result.output.find(assets.Dir() + "/" + kScene + ": the level has 2 GameControllers"),
-              std::string::npos)
-        << result.output;
-    EXPECT_NE(result.output.find("cranequay: 1 problem(s)"), std::string::npos) << result.output;
+    const Fault faults[] = {
+        {"two controllers",
+         kScene,
+         [](json& scene) {
+             scene["objects"].push_back({{"prefab", "level/classic_level"}, {"id", "level_2"}});
+         },
+         {kScene, ": the level has 2 GameControllers"}},
+        {"a missing scene",
+         kGameData,
+         [](json& data) { FirstMission(data)["sceneName"] = "mission_77"; },
+         {kGameData, ": GameData.allClassicMissions[0].sceneName: there is no scene"}},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        assets.CopyShipped();
+        Edit(fault.file, fault.spoil);
+        cqtest::ProcessResult result =
+            cqtest::RunCranequay({"--check-data", "--assets", assets.Dir()});
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_NE(result.output.find(assets.Dir() + "/" + fault.expected[0] + fault.expected[1]),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find("cranequay: 1 problem(s)"), std::string::npos)
+            << result.output;
+    }
 }
 
 }  // namespace
