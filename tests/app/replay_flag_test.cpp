@@ -4,6 +4,7 @@
 // game is refused before anything runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,20 @@ TEST_F(ReplayFlag, AWindowedRecordingWithItsFrameTimesReplaysHeadlessToTheSameEn
 
     cqtest::ProcessResult replay = Replay({"--dump", dir + "/replay.json"});
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(ReadText(dir + "/replay.json"), ReadText(dir + "/original.json"));
+}
+
+TEST_F(ReplayFlag, AWindowedReplayShowsAtTheRecordedPace) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    RecordHeadless(90, dir + "/original.json");  // 1.5 s of frames
+    const auto start = std::chrono::steady_clock::now();
+    cqtest::ProcessResult replay =
+        cqtest::RunCranequay({"--replay", recording, "--dump", dir + "/replay.json"});
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_TRUE(Has(replay, "window ")) << "it shows in a window: " << replay.output;
+    EXPECT_GE(took.count(), 1.45) << "not faster than it was recorded";
     EXPECT_EQ(ReadText(dir + "/replay.json"), ReadText(dir + "/original.json"));
 }
 
