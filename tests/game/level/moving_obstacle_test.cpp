@@ -70,7 +70,7 @@ const Mover kMovers[] = {
       {{-2, 4, kLane}, {1, 0, 0}, 4, true},     // across where a truck's cab passes
       {{-8, 6, kLane}, {0, -1, 0}, 6, false}},  // behind the housing
      Lift,
-     [](float now, float before) { return now < 55 && before >= 55; },
+     [](float now, float before) { return now < 35 && before >= 35; },
      [](float now, float before) { return now > 15 && before <= 15; }},
 };
 
