@@ -122,7 +122,7 @@ bool Autoplayer::FindLevel() {
     if (game::TruckScript* truck = _truck.Get()) {
         std::string problem;
         const engine::Transform* road = nullptr;
-        if (SeeRoad(_engine, *level, *truck, &_route, &road, &problem)) {
+        if (SeeRoad(_engine, &_route, &road, &problem)) {
             ObstacleMap::Ignored ignored;
             ignored.truck = truck->transform;
             ignored.cargo = _cargo ? _cargo->transform : nullptr;
@@ -131,7 +131,7 @@ bool Autoplayer::FindLevel() {
                                 ? crane->transform->Parent()
                                 : (crane != nullptr ? crane->transform : nullptr);
             ignored.road = road;
-            _obstacles.Gather(_engine, _route, ignored, truck->transform->Position().y);
+            _obstacles.Gather(_engine, _route, ignored);
         } else {
             _roadProblem = problem;
         }

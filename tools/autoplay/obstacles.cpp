@@ -58,7 +58,7 @@ bool MeasureOnRoute(const engine::Collider& collider, const Route& route, RouteB
 }
 
 void ObstacleMap::Gather(engine::Engine& engine, const Route& route, const Ignored& ignored,
-                         float surfaceHeight, float reach) {
+                         float reach) {
     _obstacles.clear();
     _gathered = true;
     for (engine::Collider* collider : engine.FindObjectsOfType<engine::Collider>()) {
@@ -73,7 +73,9 @@ void ObstacleMap::Gather(engine::Engine& engine, const Route& route, const Ignor
         if (!MeasureOnRoute(*collider, route, &obstacle.now, &bottom, &top, &obstacle.hint))
             continue;
         const RouteBox& at = obstacle.now;
-        if (top < surfaceHeight + kFlat || bottom > surfaceHeight + kTruckHeight)
+        const float surface =
+            route.HeightAt(std::clamp((at.s0 + at.s1) * 0.5f, 0.0f, route.Length()));
+        if (top < surface + kFlat || bottom > surface + kTruckHeight)
             continue;
         const float edge = route.HalfWidth() + reach;
         if (at.l1 < -edge || at.l0 > edge || at.s1 < -reach || at.s0 > route.Length() + reach)

@@ -58,10 +58,10 @@ class ObstacleMap {
     };
 
     // Every solid, enabled collider within REACH m of the road's edges that stands above the
-    // road surface and below the truck's height; the ground ("Ground" tag or its layer 10)
-    // never counts.
+    // road surface there and below the truck's height; the ground ("Ground" tag or its layer
+    // 10) never counts.
     void Gather(engine::Engine& engine, const Route& route, const Ignored& ignored,
-                float surfaceHeight, float reach = 10);
+                float reach = 10);
     // Re-measures what moved since the last look, at game time TIME.
     void Observe(const Route& route, float time);
 

@@ -1,41 +1,32 @@
-// Reading the road: from the truck's start straight to the finish, as wide as the finish.
+// Reading the road: the level's RoadPath, its centre line and its drivable width.
 #include "tools/autoplay/road_view.h"
 
-#include <cmath>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/physics/primitive_colliders.h"
-#include "game/flow/game_controller.h"
-#include "game/truck/truck_script.h"
+#include "game/level/road_path.h"
 
 namespace autoplay {
 
-bool SeeRoad(engine::Engine&, const game::GameController& level, const game::TruckScript& truck,
-             Route* route, const engine::Transform** road, std::string* problem) {
+bool SeeRoad(engine::Engine& engine, Route* route, const engine::Transform** road,
+             std::string* problem) {
     *road = nullptr;
-    const engine::GameObject* finish = level.parkTriggerPoint.Get();
-    if (finish == nullptr) {
-        *problem = "the level shows no finish (GameController.parkTriggerPoint is not set)";
+    const std::vector<game::RoadPath*> roads = engine.FindObjectsOfType<game::RoadPath>();
+    if (roads.size() != 1) {
+        *problem = roads.empty()
+                       ? "the level has no road (no RoadPath) to drive along"
+                       : "the level has " + std::to_string(roads.size()) +
+                             " roads (RoadPath); a mission has exactly one to drive along";
         return false;
     }
-    const auto* area = finish->GetComponent<engine::BoxCollider>();
-    if (area == nullptr) {
-        *problem = "the finish '" + finish->Path() + "' has no box to drive into";
+    const game::RoadPath& path = *roads.front();
+    if (path.Centerline().size() < 2) {
+        *problem = "the road '" + path.gameObject->Path() + "' has no centre line to drive along";
         return false;
     }
-    const glm::vec3 from = truck.transform->Position();
-    const glm::vec3 to = finish->transform->TransformPoint(area->center);
-    const float length = glm::distance(glm::vec2(from.x, from.z), glm::vec2(to.x, to.z));
-    std::vector<glm::vec3> points;
-    const int count = std::max(2, static_cast<int>(std::ceil(length)) + 1);
-    for (int i = 0; i < count; ++i)
-        points.push_back(from + (to - from) * (static_cast<float>(i) / (count - 1)));
-    const float halfWidth = area->size.x * 0.5f * std::abs(finish->transform->LossyScale().x);
-    route->Build(points, halfWidth);
+    route->Build(path.Centerline(), path.HalfWidth());
+    *road = path.transform;
     return true;
 }
 

@@ -1,5 +1,5 @@
-// RoadView: the road as the player reads it off the level: the line to drive from the
-// truck's start to the finish and how wide the road is.
+// RoadView: the road as the player reads it off the level: its RoadPath's centre line from
+// the truck's start to the finish, and how wide the drivable surface is.
 #pragma once
 
 #include <string>
@@ -11,17 +11,11 @@ class Engine;
 class Transform;
 }  // namespace engine
 
-namespace game {
-class GameController;
-class TruckScript;
-}  // namespace game
-
 namespace autoplay {
 
-// Builds ROUTE for LEVEL, setting *ROAD to the object holding the road's own surfaces (not
-// obstacles) or null. False with *PROBLEM saying what the level lacks.
-bool SeeRoad(engine::Engine& engine, const game::GameController& level,
-             const game::TruckScript& truck, Route* route, const engine::Transform** road,
+// Builds ROUTE for the level's road, setting *ROAD to the road's object (its surface, kerbs and
+// marking are the road, not obstacles). False with *PROBLEM saying what the level lacks.
+bool SeeRoad(engine::Engine& engine, Route* route, const engine::Transform** road,
              std::string* problem);
 
 }  // namespace autoplay

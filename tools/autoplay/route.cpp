@@ -18,8 +18,10 @@ float TurnBetween(glm::vec2 a, glm::vec2 b) {
 void Route::Build(const std::vector<glm::vec3>& points, float halfWidth) {
     _points.clear();
     _stations.clear();
+    _heights.clear();
     _points.reserve(points.size());
     _stations.reserve(points.size());
+    _heights.reserve(points.size());
     for (const glm::vec3& p : points) {
         const glm::vec2 at{p.x, p.z};
         if (!_points.empty() && glm::distance(_points.back(), at) < 0.01f)
@@ -27,6 +29,7 @@ void Route::Build(const std::vector<glm::vec3>& points, float halfWidth) {
         _stations.push_back(_points.empty() ? 0
                                             : _stations.back() + glm::distance(_points.back(), at));
         _points.push_back(at);
+        _heights.push_back(p.y);
     }
     _halfWidth = halfWidth;
 }
@@ -95,6 +98,15 @@ glm::vec2 Route::PointAt(float station, float offset) const {
     const glm::vec2 dir = (_points[i + 1] - _points[i]) / length;
     const glm::vec2 on = _points[i] + dir * (station - _stations[i]);
     return on + glm::vec2(dir.y, -dir.x) * offset;
+}
+
+float Route::HeightAt(float station) const {
+    if (Empty())
+        return 0;
+    const int i = SegmentAt(station);
+    const float t =
+        std::clamp((station - _stations[i]) / (_stations[i + 1] - _stations[i]), 0.0f, 1.0f);
+    return _heights[i] + (_heights[i + 1] - _heights[i]) * t;
 }
 
 glm::vec2 Route::DirectionAt(float station) const {

@@ -1,7 +1,7 @@
 // Route: the drive line the player follows, as ground-plane geometry: a polyline from the
 // road's start to its end with the distance along it (the station) and the signed sideways
-// offset from it (positive to the right when facing along the road). Built once at the
-// drive's start; queries allocate nothing.
+// offset from it (positive to the right when facing along the road), and the road's height
+// along it. Built once when the level is first seen; queries allocate nothing.
 #pragma once
 
 #include <vector>
@@ -20,8 +20,8 @@ struct RoutePlace {
 
 class Route {
   public:
-    // POINTS from the start to the end (y is ignored), HALFWIDTH m of drivable road to
-    // either side. Points closer than a centimetre to the previous one are dropped.
+    // POINTS from the start to the end (y the road's height there), HALFWIDTH m of drivable
+    // road to either side. Points closer than a centimetre to the previous one are dropped.
     void Build(const std::vector<glm::vec3>& points, float halfWidth);
 
     bool Empty() const { return _points.size() < 2; }
@@ -33,6 +33,8 @@ class Route {
     RoutePlace Locate(glm::vec2 point, int hint = -1) const;
     // The ground point at STATION, OFFSET m to the right.
     glm::vec2 PointAt(float station, float offset = 0) const;
+    // The road's height at STATION.
+    float HeightAt(float station) const;
     // The unit direction of the line at STATION.
     glm::vec2 DirectionAt(float station) const;
     // The line's turn per metre at STATION (1/radius, positive turning right), measured over
@@ -44,6 +46,7 @@ class Route {
 
     std::vector<glm::vec2> _points;
     std::vector<float> _stations;  // the station of each point
+    std::vector<float> _heights;   // the road's height at each point
     float _halfWidth = 0;
 };
 
