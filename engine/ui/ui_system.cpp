@@ -304,7 +304,8 @@ void UiSystem::OnLateUpdate() {
 }
 
 void UiSystem::OnRender() {
-    PrepareDrawList();
+    if (_drawListsEveryFrame)
+        PrepareDrawList();
 }
 
 void UiSystem::OnEndFrame() {

@@ -84,6 +84,10 @@ class UiSystem final : public EngineModule {
     // Lays out and rebuilds the draw list unless that was done already in this frame's
     // render hooks. Outside a frame (a screenshot taken between frames) it always does.
     void PrepareDrawList();
+    // Whether the render hook builds the draw lists every frame (on by default: what tests
+    // read after a frame). A run with nothing to draw may switch it off; a renderer's frame
+    // and a screenshot still build them through PrepareDrawList.
+    void SetDrawListsEveryFrame(bool value) { _drawListsEveryFrame = value; }
 
     void OnFrameStart() override;
     void OnLateUpdate() override;
@@ -108,6 +112,7 @@ class UiSystem final : public EngineModule {
     UiDrawList _worldDrawList;
     bool _inRenderHooks = false;  // from the late update hook to the frame's end
     bool _drawListFresh = false;  // built in this frame's render hooks
+    bool _drawListsEveryFrame = true;
 };
 
 }  // namespace engine

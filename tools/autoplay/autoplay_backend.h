@@ -1,7 +1,8 @@
 // AutoplayBackend: the autoplay player around the run's own backend. Its NewFrame lets the
 // inner backend bring in the frame (a window's events, or a headless frame), then lets the
 // player look at the screen and queue its touches for the frame about to run. Rendering and
-// everything else is the inner backend's.
+// everything else is the inner backend's; a run with no renderer builds no UI draw lists
+// the player would not look at (it reads rectangles, not pictures).
 //
 //   auto backend = autoplay::AutoplayBackend(engine::MakeBackend(app), {"mission_01"}, engine);
 //   engine::RunApp(engine, backend, app);
@@ -21,9 +22,7 @@ class AutoplayBackend final : public engine::AppBackend {
                     AutoplaySettings settings)
         : _inner(std::move(inner)), _player(engine, std::move(settings)) {}
 
-    bool Init(engine::Engine& engine, std::string* error) override {
-        return _inner->Init(engine, error);
-    }
+    bool Init(engine::Engine& engine, std::string* error) override;
     float NewFrame(engine::Engine& engine) override;
     void Render(engine::Engine& engine) override { _inner->Render(engine); }
     void Shutdown(engine::Engine& engine) override { _inner->Shutdown(engine); }
