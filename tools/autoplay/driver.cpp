@@ -101,7 +101,8 @@ float Driver::SpeedForMovers(const DriveView& view, const Route& route, const La
         if (zoneEnd < station || zoneStart > route.Length())
             continue;
         const float side =
-            _shape.halfWidth + (o.worker ? LanePlan::kWorkerClearance : kMoverClearance);
+            _shape.halfWidth +
+            (o.worker ? LanePlan::kWorkerClearance + LanePlan::kWantedClearance : kMoverClearance);
         const float lane =
             plan.OffsetAt(std::clamp((o.sweep.s0 + o.sweep.s1) * 0.5f, 0.0f, route.Length()));
         const float laneL0 = lane - side, laneL1 = lane + side;
@@ -114,7 +115,7 @@ float Driver::SpeedForMovers(const DriveView& view, const Route& route, const La
                                  o.now.l1 > laneL0 && o.now.l0 < laneL1;
             if (inFront) {
                 allowed = 0;
-                _holdingBack = "a mover stands in front of the truck";
+                _holdingBack = "a mover in front of the truck to move off";
             }
             continue;
         }
@@ -125,8 +126,7 @@ float Driver::SpeedForMovers(const DriveView& view, const Route& route, const La
         const float stop = std::sqrt(2 * kBraking * std::max(0.0f, ahead - 1.0f));
         if (stop < allowed) {
             allowed = stop;
-            _holdingBack =
-                o.worker ? "waiting for a worker to cross" : "waiting for a mover to pass";
+            _holdingBack = o.worker ? "a worker to cross" : "a mover to pass";
         }
     }
     return allowed;
@@ -191,13 +191,13 @@ DriveCommand Driver::Look(const DriveView& view, const Route& route, const LaneP
     if (view.time < _reverseUntil) {
         command.brake = true;
         command.steer = _reverseSteer;
-        _holdingBack = "backing off from where it was stuck";
+        _holdingBack = "the truck to back off from where it was stuck";
         return command;
     }
 
     // Steer for the point on the line a look-ahead in front (pure pursuit).
     const float v = view.speed;
-    const float lookAhead = std::clamp(4.0f + 0.7f * std::abs(v), 5.0f, 16.0f);
+    const float lookAhead = std::clamp(3.0f + 0.55f * std::abs(v), 4.5f, 13.0f);
     const float aim = _place.station + lookAhead;
     const glm::vec2 target = route.PointAt(aim, plan.OffsetAt(aim));
     const glm::vec2 toTarget = target - view.position;

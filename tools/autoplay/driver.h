@@ -54,7 +54,7 @@ class Driver {
 
     float Station() const { return _place.station; }
     float Offset() const { return _place.offset; }
-    // Why the driver holds back now, or null when it drives on.
+    // What the driver holds back for now ("a mover to pass"), or null when it drives on.
     const char* HoldingBack() const { return _holdingBack; }
     // The plan found no way past something that stands still across the road ahead.
     bool RoadBlocked() const { return _roadBlocked; }

@@ -8,7 +8,9 @@ namespace autoplay {
 
 namespace {
 constexpr float kBlockedCost = 1000;  // being inside an obstacle's room, per metre
-constexpr float kNearCost = 3;        // within a cell or two of that room
+constexpr float kNearCost = 30;       // per square metre of wanted room given up
+constexpr float kEdgeCost = 200;      // per metre past the edge margin
+constexpr float kNearEdgeCost = 6;    // per square metre of wanted edge room given up
 constexpr float kMiddleCost = 0.04f;  // per square metre off the middle
 constexpr float kShiftCost = 0.8f;    // per cell of sideways step, squared
 }  // namespace
@@ -16,8 +18,17 @@ constexpr float kShiftCost = 0.8f;    // per cell of sideways step, squared
 void LanePlan::Prepare(const Route& route, const TruckShape& truck) {
     _truck = truck;
     _stations = static_cast<int>(std::ceil(route.Length())) + 1;
-    const float room = std::max(0.0f, route.HalfWidth() - truck.halfWidth - kEdgeMargin);
+    const float room = std::max(0.0f, route.HalfWidth() - truck.halfWidth - kLeastEdge);
     _cells = 2 * static_cast<int>(std::floor(room / kCell)) + 1;
+    _edge.assign(static_cast<size_t>(_stations), 0);
+    for (int s = 0; s < _stations; ++s) {
+        // The chord of the truck's length across an arc of the bend's radius bulges by
+        // length^2 / (8 radius) from it.
+        const float bend = std::abs(route.CurvatureAt(static_cast<float>(s), 4));
+        const float bulge = std::min(1.5f, truck.Length() * truck.Length() * bend / 8);
+        _edge[static_cast<size_t>(s)] =
+            std::max(0.0f, route.HalfWidth() - truck.halfWidth - kEdgeMargin - bulge);
+    }
     const size_t grid = static_cast<size_t>(_stations) * static_cast<size_t>(_cells);
     _penalty.assign(grid, 0);
     _ahead.assign(grid, 0);
@@ -31,32 +42,44 @@ void LanePlan::MarkObstacles(const std::vector<Obstacle>& obstacles, int first, 
     for (int s = first; s < _stations; ++s) {
         float* row = &_penalty[static_cast<size_t>(s) * _cells];
         uint8_t* ahead = &_ahead[static_cast<size_t>(s) * _cells];
+        const float edge = _edge[static_cast<size_t>(s)];
+        const float soft = kWantedEdge - kEdgeMargin;
         for (int c = 0; c < _cells; ++c) {
-            row[c] = kMiddleCost * CellOffset(c) * CellOffset(c);
+            const float l = std::abs(CellOffset(c));
+            float cost = kMiddleCost * l * l;
+            if (l > edge)
+                cost += kEdgeCost * (l - edge + kCell);
+            if (l > edge - soft)
+                cost += kNearEdgeCost * (l - edge + soft) * (l - edge + soft);
+            row[c] = cost;
             ahead[c] = 0;
         }
     }
     for (const Obstacle& o : obstacles) {
         if (!o.collider || o.Moving(time))
             continue;
-        const float side = _truck.halfWidth + (o.worker ? kWorkerClearance : kClearance);
+        const float least = o.worker ? kWorkerClearance : kLeastClearance;
+        const float wanted = o.worker ? kWorkerClearance + kWantedClearance : kWantedClearance;
         // The truck at station s covers s - rear .. s + front.
         const int s0 = std::max(
             first, static_cast<int>(std::floor(o.now.s0 - _truck.front - kLengthClearance)));
         const int s1 = std::min(
             _stations - 1, static_cast<int>(std::ceil(o.now.s1 + _truck.rear + kLengthClearance)));
-        const float l0 = o.now.l0 - side, l1 = o.now.l1 + side;
         const bool isAhead = s0 > first;
         for (int s = s0; s <= s1; ++s) {
             float* row = &_penalty[static_cast<size_t>(s) * _cells];
             uint8_t* ahead = &_ahead[static_cast<size_t>(s) * _cells];
             for (int c = 0; c < _cells; ++c) {
                 const float l = CellOffset(c);
-                if (l > l0 && l < l1) {
+                // Room between the truck's side there and the obstacle's (negative: inside).
+                const float room =
+                    std::max(o.now.l0 - (l + _truck.halfWidth), (l - _truck.halfWidth) - o.now.l1);
+                if (room < least) {
                     row[c] += kBlockedCost;
                     ahead[c] = ahead[c] || isAhead;
-                } else if (l > l0 - 2 * kCell && l < l1 + 2 * kCell)
-                    row[c] += kNearCost;
+                } else if (room < wanted) {
+                    row[c] += kNearCost * (wanted - room) * (wanted - room);
+                }
             }
         }
     }

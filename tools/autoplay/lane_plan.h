@@ -3,6 +3,7 @@
 // metre is searched for the cheapest line that keeps clear of every still obstacle (with
 // room for the truck's half width and a margin, over the length the truck covers), stays
 // on the road, prefers the middle and changes sideways no faster than the truck can follow.
+// What it passes close by costs more the closer, so a narrow gap is taken in its middle.
 // Movers are not planned around: the driver waits for them. Buffers are sized once for the
 // route, so planning again during the drive allocates nothing.
 #pragma once
@@ -20,14 +21,24 @@ struct TruckShape {
     float halfWidth = 1;
     float front = 3;
     float rear = 3;
+    float Length() const { return front + rear; }
 };
 
 class LanePlan {
   public:
-    static constexpr float kCell = 0.2f;        // m between offsets tried
-    static constexpr float kEdgeMargin = 0.3f;  // m kept from the road's edge
-    static constexpr float kClearance = 0.55f;  // m kept from an obstacle's side
-    static constexpr float kWorkerClearance = 1.5f;
+    static constexpr float kCell = 0.2f;  // m between offsets tried
+    // Metres kept between the truck's side and the road's edge (a kerb may stand there):
+    // never less than the least, the wanted room where there is some; in a bend the truck's
+    // middle swings inside the arc its ends keep to, so a bend asks for that much more.
+    static constexpr float kLeastEdge = 0.15f;
+    static constexpr float kEdgeMargin = 0.45f;
+    static constexpr float kWantedEdge = 1.2f;
+    // Metres between the truck's side and an obstacle's: never less than the least, and
+    // the line pays for every bit of the wanted room it gives up, so it takes the middle
+    // of a narrow gap and keeps its distance where the road is wide.
+    static constexpr float kLeastClearance = 0.15f;
+    static constexpr float kWantedClearance = 1.0f;
+    static constexpr float kWorkerClearance = 1.5f;  // the least from a worker
     static constexpr float kLengthClearance = 1.0f;  // m before and after an obstacle
     static constexpr int kMaxShift = 2;              // cells per metre the line may move sideways
 
@@ -55,6 +66,7 @@ class LanePlan {
     int _cells = 1;
     std::vector<float> _penalty;  // per station and cell: what being there costs
     std::vector<uint8_t> _ahead;  // per station and cell: inside the room of something ahead
+    std::vector<float> _edge;     // per station: the largest offset that keeps off the edge
     std::vector<float> _cost;     // cheapest line to there
     std::vector<int8_t> _step;    // the sideways step that line came by
     std::vector<float> _offsets;  // the chosen offset per station
