@@ -306,6 +306,8 @@ void UiSystem::OnLateUpdate() {
 void UiSystem::OnRender() {
     if (_drawListsEveryFrame)
         PrepareDrawList();
+    else
+        UpdateLayout();  // what the frame leaves laid out stays the same either way
 }
 
 void UiSystem::OnEndFrame() {

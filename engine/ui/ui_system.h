@@ -85,8 +85,9 @@ class UiSystem final : public EngineModule {
     // render hooks. Outside a frame (a screenshot taken between frames) it always does.
     void PrepareDrawList();
     // Whether the render hook builds the draw lists every frame (on by default: what tests
-    // read after a frame). A run with nothing to draw may switch it off; a renderer's frame
-    // and a screenshot still build them through PrepareDrawList.
+    // read after a frame). A run with nothing to draw may switch it off: the hook then only
+    // lays out, so the frame ends in the same state; a renderer's frame and a screenshot
+    // still build them through PrepareDrawList.
     void SetDrawListsEveryFrame(bool value) { _drawListsEveryFrame = value; }
 
     void OnFrameStart() override;
