@@ -170,6 +170,7 @@ void RecordedRun::Adjust(engine::AppOptions& app) const {
     const int frames = static_cast<int>(_recording->frames.size());
     if (frames > 0)
         app.frames = std::min(app.frames.value_or(frames), frames);
+    app.window.title += " (replay of " + _options.replayPath + ")";
     if (!_options.windowSize) {
         // The recorded screen, halved until it fits a desktop's height.
         glm::vec2 size = _recording->header.screenSize;

@@ -86,6 +86,9 @@ void ReplayBackend::Render(Engine& engine) {
 
 void ReplayBackend::Shutdown(Engine& engine) {
     _inner.Shutdown(engine);
+    // A closed window or --frames can end a replay early: say how far it got.
+    Debug::Log(
+        Format("replayed {0} of the recording's {1} frames", _next, _recording.frames.size()));
 }
 
 }  // namespace engine

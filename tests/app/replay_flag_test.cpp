@@ -73,7 +73,14 @@ TEST_F(ReplayFlag, AHeadlessRecordingReplaysToTheSameEndState) {
 
     cqtest::ProcessResult replay = Replay({"--dump", dir + "/replay.json"});
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_TRUE(Has(replay, "replayed 240 of the recording's 240 frames")) << replay.output;
     EXPECT_EQ(ReadText(dir + "/replay.json"), ReadText(dir + "/original.json"));
+
+    // --frames stops it earlier, in another state.
+    cqtest::ProcessResult shorter = Replay({"--frames", "100", "--dump", dir + "/shorter.json"});
+    ASSERT_EQ(shorter.exitCode, 0) << shorter.output;
+    EXPECT_TRUE(Has(shorter, "replayed 100 of the recording's 240 frames")) << shorter.output;
+    EXPECT_NE(ReadText(dir + "/shorter.json"), ReadText(dir + "/original.json"));
 }
 
 TEST_F(ReplayFlag, AWindowedRecordingWithItsFrameTimesReplaysHeadlessToTheSameEndState) {
