@@ -153,11 +153,12 @@ class MissionCheck {
         }
         if (cargo != nullptr && !NamesTheCargo(_mission.objectName, cargo->gameObject->Name()))
             InEntry("objectName",
-                    engine::Format("is \"{0}\", but the cargo of the scene is '{1}'; the mission "
-                                   "details show objectName as the name of the cargo loaded, so "
-                                   "it must name it (case and spaces aside: \"Pipe Bundle\" "
-                                   "names PipeBundle)",
-                                   _mission.objectName, cargo->gameObject->Path()));
+                    engine::Format("is \"{0}\", but the cargo of the scene, '{1}', is named "
+                                   "\"{2}\"; the mission details show objectName as the name of "
+                                   "the cargo loaded, so it must name it (case and spaces aside: "
+                                   "\"Pipe Bundle\" names PipeBundle)",
+                                   _mission.objectName, cargo->gameObject->Path(),
+                                   cargo->gameObject->Name()));
     }
 
     const CraneScript* Crane(const GameController& controller) {

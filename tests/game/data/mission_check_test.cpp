@@ -209,7 +209,7 @@ TEST_F(ShippedCopy, EachFaultIsRefusedNamingTheFileTheFieldAndTheMission) {
          kGameData,
          [](json& data) { FirstMission(data)["objectName"] = "Container"; },
          {kGameData, "GameData.allClassicMissions[0].objectName: is \"Container\"",
-          "the cargo of the scene is 'Crate'"}},
+          "the cargo of the scene, 'Crate', is named \"Crate\""}},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
