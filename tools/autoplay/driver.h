@@ -6,6 +6,7 @@
 // It decides in game time only; a look allocates nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -75,6 +76,7 @@ class Driver {
     RoutePlace _place;
     float _lastSpeed = 0;
     const char* _holdingBack = nullptr;
+    std::vector<uint8_t> _committed;  // per obstacle: the truck has gone for the gap it leaves
     bool _roadBlocked = false;
     // Backing off from where it is stuck.
     float _stuckSince = -1;

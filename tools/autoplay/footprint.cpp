@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/transform.h"
@@ -32,6 +33,31 @@ void BoxCorners(const engine::Collider& collider, glm::vec3 centre, glm::vec3 ha
     }
 }
 
+// The piece PIECE of PIECES of the box CENTRE +- HALF along its longer horizontal side.
+void BoxPiece(const engine::Collider& collider, glm::vec3 centre, glm::vec3 half, int piece,
+              int pieces, Footprint* out) {
+    const glm::vec3 scale = glm::abs(collider.transform->LossyScale());
+    const int axis = half.x * scale.x >= half.z * scale.z ? 0 : 2;
+    const float step = 2 * half[axis] / static_cast<float>(pieces);
+    centre[axis] += -half[axis] + step * (static_cast<float>(piece) + 0.5f);
+    half[axis] = step * 0.5f;
+    BoxCorners(collider, centre, half, out);
+}
+
+// The box around a mesh collider's points, in its own space.
+bool MeshBox(const engine::MeshCollider& mesh, glm::vec3* centre, glm::vec3* half) {
+    if (mesh.vertices.empty())
+        return false;
+    glm::vec3 low = mesh.vertices.front(), high = low;
+    for (const glm::vec3& v : mesh.vertices) {
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    *centre = (low + high) * 0.5f + mesh.center;
+    *half = (high - low) * 0.5f;
+    return true;
+}
+
 float LargestScale(const engine::Collider& collider) {
     const glm::vec3 s = collider.transform->LossyScale();
     return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -39,10 +65,23 @@ float LargestScale(const engine::Collider& collider) {
 
 }  // namespace
 
-bool FootprintOf(const engine::Collider& collider, Footprint* out) {
+int PiecesOf(const engine::Collider& collider, float length) {
+    glm::vec3 centre{0}, half{0};
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider))
+        half = box->size * 0.5f;
+    else if (const auto* mesh = dynamic_cast<const engine::MeshCollider*>(&collider);
+             mesh == nullptr || !MeshBox(*mesh, &centre, &half))
+        return 1;
+    const glm::vec3 scale = glm::abs(collider.transform->LossyScale());
+    const float longest = 2 * std::max(half.x * scale.x, half.z * scale.z);
+    return std::clamp(static_cast<int>(std::ceil(longest / length)), 1, 1000);
+}
+
+bool FootprintOf(const engine::Collider& collider, Footprint* out, int piece, int pieces) {
     *out = Footprint{};
+    pieces = std::max(pieces, 1);
     if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
-        BoxCorners(collider, box->center, box->size * 0.5f, out);
+        BoxPiece(collider, box->center, box->size * 0.5f, piece, pieces, out);
         return true;
     }
     if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
@@ -70,14 +109,10 @@ bool FootprintOf(const engine::Collider& collider, Footprint* out) {
         return true;
     }
     if (const auto* mesh = dynamic_cast<const engine::MeshCollider*>(&collider)) {
-        if (mesh->vertices.empty())
+        glm::vec3 centre{0}, half{0};
+        if (!MeshBox(*mesh, &centre, &half))
             return false;
-        glm::vec3 low = mesh->vertices.front(), high = low;
-        for (const glm::vec3& v : mesh->vertices) {
-            low = glm::min(low, v);
-            high = glm::max(high, v);
-        }
-        BoxCorners(collider, (low + high) * 0.5f + mesh->center, (high - low) * 0.5f, out);
+        BoxPiece(collider, centre, half, piece, pieces, out);
         return true;
     }
     return false;

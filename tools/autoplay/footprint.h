@@ -21,7 +21,12 @@ struct Footprint {
     float bottom = 0, top = 0;  // world heights
 };
 
-// False for a collider whose shape it cannot read (it is then not judged at all).
-bool FootprintOf(const engine::Collider& collider, Footprint* out);
+// False for a collider whose shape it cannot read (it is then not judged at all). A long
+// box (or the box around a mesh) is judged in PIECES pieces along its longer side, PIECE
+// being one of them, so a quay edge beside a bending road reads as the strip it is rather
+// than the box around its corners.
+bool FootprintOf(const engine::Collider& collider, Footprint* out, int piece = 0, int pieces = 1);
+// How many pieces of at most LENGTH m a collider is judged in (1 for round shapes).
+int PiecesOf(const engine::Collider& collider, float length);
 
 }  // namespace autoplay

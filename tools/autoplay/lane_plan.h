@@ -38,7 +38,7 @@ class LanePlan {
     // of a narrow gap and keeps its distance where the road is wide.
     static constexpr float kLeastClearance = 0.15f;
     static constexpr float kWantedClearance = 1.0f;
-    static constexpr float kWorkerClearance = 1.5f;  // the least from a worker
+    static constexpr float kWorkerClearance = 0.6f;  // the least from a worker
     static constexpr float kLengthClearance = 1.0f;  // m before and after an obstacle
     static constexpr int kMaxShift = 2;              // cells per metre the line may move sideways
 

@@ -16,6 +16,7 @@ namespace {
 constexpr int kGroundLayer = 10;
 constexpr float kTruckHeight = 4.0f;  // m: what hangs higher passes over every truck
 constexpr float kFlat = 0.12f;        // m: what rises less above the road is driven over
+constexpr float kPieceLength = 2;     // m: long colliders are judged in pieces this long
 
 bool Under(const engine::Transform& t, const engine::Transform* root) {
     return root != nullptr && t.IsChildOf(root);
@@ -37,10 +38,10 @@ void RouteBox::Grow(const RouteBox& other) {
     l1 = std::max(l1, other.l1);
 }
 
-bool MeasureOnRoute(const engine::Collider& collider, const Route& route, RouteBox* out,
-                    float* bottom, float* top, int* hint) {
+bool MeasureOnRoute(const engine::Collider& collider, int piece, int pieces, const Route& route,
+                    RouteBox* out, float* bottom, float* top, int* hint) {
     Footprint print;
-    if (!FootprintOf(collider, &print) || print.count == 0)
+    if (!FootprintOf(collider, &print, piece, pieces) || print.count == 0)
         return false;
     RouteBox box{1e30f, -1e30f, 1e30f, -1e30f};
     for (int i = 0; i < print.count; ++i) {
@@ -68,24 +69,30 @@ void ObstacleMap::Gather(engine::Engine& engine, const Route& route, const Ignor
             object.CompareTag("Ground") || Under(t, ignored.truck) || Under(t, ignored.cargo) ||
             Under(t, ignored.crane) || Under(t, ignored.road))
             continue;
-        Obstacle obstacle;
-        float bottom = 0, top = 0;
-        if (!MeasureOnRoute(*collider, route, &obstacle.now, &bottom, &top, &obstacle.hint))
-            continue;
-        const RouteBox& at = obstacle.now;
-        const float surface =
-            route.HeightAt(std::clamp((at.s0 + at.s1) * 0.5f, 0.0f, route.Length()));
-        if (top < surface + kFlat || bottom > surface + kTruckHeight)
-            continue;
-        const float edge = route.HalfWidth() + reach;
-        if (at.l1 < -edge || at.l0 > edge || at.s1 < -reach || at.s0 > route.Length() + reach)
-            continue;
-        obstacle.collider = collider;
-        obstacle.worker = TaggedWorker(object);
-        obstacle.sweep = at;
-        obstacle.lastPosition = t.Position();
-        obstacle.lastRotation = t.Rotation();
-        _obstacles.push_back(obstacle);
+        const int pieces = PiecesOf(*collider, kPieceLength);
+        for (int piece = 0; piece < pieces; ++piece) {
+            Obstacle obstacle;
+            obstacle.piece = piece;
+            obstacle.pieces = pieces;
+            float bottom = 0, top = 0;
+            if (!MeasureOnRoute(*collider, piece, pieces, route, &obstacle.now, &bottom, &top,
+                                &obstacle.hint))
+                continue;
+            const RouteBox& at = obstacle.now;
+            const float surface =
+                route.HeightAt(std::clamp((at.s0 + at.s1) * 0.5f, 0.0f, route.Length()));
+            if (top < surface + kFlat || bottom > surface + kTruckHeight)
+                continue;
+            const float edge = route.HalfWidth() + reach;
+            if (at.l1 < -edge || at.l0 > edge || at.s1 < -reach || at.s0 > route.Length() + reach)
+                continue;
+            obstacle.collider = collider;
+            obstacle.worker = TaggedWorker(object);
+            obstacle.sweep = at;
+            obstacle.lastPosition = t.Position();
+            obstacle.lastRotation = t.Rotation();
+            _obstacles.push_back(obstacle);
+        }
     }
     _obstacles.reserve(_obstacles.size());
 }
@@ -109,7 +116,7 @@ void ObstacleMap::Observe(const Route& route, float time) {
         }
         RouteBox box;
         float bottom = 0, top = 0;
-        if (!MeasureOnRoute(*collider, route, &box, &bottom, &top, &o.hint))
+        if (!MeasureOnRoute(*collider, o.piece, o.pieces, route, &box, &bottom, &top, &o.hint))
             continue;
         if (dt > 0) {
             // Smoothed over a few looks: a body's small jitter should not read as a dash.

@@ -32,6 +32,7 @@ struct RouteBox {
 
 struct Obstacle {
     engine::Ref<engine::Collider> collider;
+    int piece = 0, pieces = 1;     // which piece of a long collider this is
     bool worker = false;           // hitting it ends the level at any speed
     RouteBox now;                  // where it stands on the route now
     RouteBox sweep;                // all it has covered since it was first seen
@@ -58,8 +59,8 @@ class ObstacleMap {
     };
 
     // Every solid, enabled collider within REACH m of the road's edges that stands above the
-    // road surface there and below the truck's height; the ground ("Ground" tag or its layer
-    // 10) never counts.
+    // road surface there and below the truck's height, long ones in pieces of a few metres;
+    // the ground ("Ground" tag or its layer 10) never counts.
     void Gather(engine::Engine& engine, const Route& route, const Ignored& ignored,
                 float reach = 10);
     // Re-measures what moved since the last look, at game time TIME.
@@ -74,9 +75,9 @@ class ObstacleMap {
     bool _gathered = false;
 };
 
-// Where COLLIDER stands against ROUTE, into OUT; false when its shape cannot be read. *HINT
-// is the route segment to start the search from, updated.
-bool MeasureOnRoute(const engine::Collider& collider, const Route& route, RouteBox* out,
-                    float* bottom, float* top, int* hint);
+// Where the piece PIECE of PIECES of COLLIDER stands against ROUTE, into OUT; false when
+// its shape cannot be read. *HINT is the route segment to start the search from, updated.
+bool MeasureOnRoute(const engine::Collider& collider, int piece, int pieces, const Route& route,
+                    RouteBox* out, float* bottom, float* top, int* hint);
 
 }  // namespace autoplay
