@@ -8,6 +8,10 @@
 
 namespace autoplay {
 
+namespace {
+constexpr float kBeyondEnds = 20;  // m the line goes on past either end
+}  // namespace
+
 float TurnBetween(glm::vec2 a, glm::vec2 b) {
     // x right and z forward: turning right takes the direction from +z towards +x.
     const float cross = a.y * b.x - a.x * b.y;
@@ -44,10 +48,11 @@ RoutePlace Route::Locate(glm::vec2 point, int hint) const {
         const glm::vec2 a = _points[i], b = _points[i + 1];
         const glm::vec2 ab = b - a;
         const float length = _stations[i + 1] - _stations[i];
-        // Past either end of the route the line goes on straight, so what stands beyond the
-        // end reads as further along, not as across the road's last metre.
-        const float low = i == 0 ? -1e30f : 0.0f;
-        const float high = i == segments - 1 ? 1e30f : 1.0f;
+        // Past either end of the route the line goes on straight for a while, so what stands
+        // just beyond the end reads as further along, not as across the road's last metre;
+        // only so far, or a point beside a winding road's middle could land on that line.
+        const float low = i == 0 ? -kBeyondEnds / length : 0.0f;
+        const float high = i == segments - 1 ? 1 + kBeyondEnds / length : 1.0f;
         const float t = std::clamp(glm::dot(point - a, ab) / (length * length), low, high);
         const glm::vec2 foot = a + ab * t;
         const float distance = glm::distance(point, foot);
