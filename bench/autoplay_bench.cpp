@@ -8,43 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "bench/shipped_run.h"
 #include "engine/core/engine.h"
 #include "engine/platform/app_loop.h"
-#include "engine/platform/sdk/test_sdk.h"
-#include "engine/prefs/player_prefs.h"
-#include "game/flow/game_start.h"
-#include "kit/utils/kite_services.h"
 #include "tools/autoplay/autoplay_backend.h"
 
 namespace {
-
-// One run of the game, started as the app starts it, with nothing loaded yet.
-class ShippedRun {
-  public:
-    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
-    std::unique_ptr<engine::Engine> e = std::make_unique<engine::Engine>();
-    engine::sdk::TestSdk sdk;
-    std::unique_ptr<Kite::ServicesBinding> kit;
-    std::string problem;
-
-    ShippedRun() {
-        e->prefs = &prefs;
-        sdk.Install(*e);
-        kit = std::make_unique<Kite::ServicesBinding>(*e);
-        game::StartGame(*e, &problem);
-    }
-    ~ShippedRun() {
-        kit.reset();
-        e.reset();
-    }
-};
 
 void BM_MissionAutoplay(benchmark::State& state) {
     double gameSeconds = 0;
     int completed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<ShippedRun>();
+        auto run = std::make_unique<benchrun::ShippedRun>();
         if (!run->problem.empty()) {
             state.SkipWithError(run->problem.c_str());
             return;

@@ -16,37 +16,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/shipped_run.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/platform/sdk/test_sdk.h"
-#include "engine/prefs/player_prefs.h"
-#include "game/flow/game_start.h"
-#include "kit/utils/kite_services.h"
 
 namespace {
 
-class ShippedRun {
+// A quiet run of the shipped game (every load and unload logs a line) that loads and unloads
+// one scene at a time.
+class SceneLoads : public benchrun::ShippedRun {
   public:
-    engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
-    std::unique_ptr<engine::Engine> e = std::make_unique<engine::Engine>();
-    engine::sdk::TestSdk sdk;
-    std::unique_ptr<Kite::ServicesBinding> kit;
-    std::string problem;
-
-    ShippedRun() {
-        // Every load and unload logs a line: errors only, so the figures stay readable.
-        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-        e->prefs = &prefs;
-        sdk.Install(*e);
-        kit = std::make_unique<Kite::ServicesBinding>(*e);
-        game::StartGame(*e, &problem);
-    }
-    ~ShippedRun() {
-        kit.reset();
-        e.reset();
-        engine::Log::SetStderrLevel(engine::LogLevel::Debug);
-    }
+    SceneLoads() : ShippedRun(/*quiet=*/true) {}
 
     // Parse, build and wake SCENE at once, as a frame start carries out a LoadScene.
     bool Load(const std::string& scene) {
@@ -62,7 +42,7 @@ class ShippedRun {
 };
 
 void BM_MissionSceneLoad(benchmark::State& state, const std::string& scene) {
-    ShippedRun run;
+    SceneLoads run;
     if (!run.problem.empty()) {
         state.SkipWithError(run.problem.c_str());
         return;
