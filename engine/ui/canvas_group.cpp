@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/type_of.h"
 
 namespace engine {
 
@@ -17,16 +18,21 @@ GroupState CanvasGroup::Apply(const GroupState& above) const {
 }
 
 GroupState ApplyGroupsOn(const GameObject& object, GroupState state) {
+    // The group is a final type: a pointer compare finds it, where a cast search on every
+    // component of every ancestor was a good part of each button's per-frame tint check.
+    const TypeInfo* groupType = &TypeOf<CanvasGroup>();
     for (const auto& component : object.Components()) {
-        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()))
-            if (group->IsActiveAndEnabled())
-                state = group->Apply(state);
+        if (&component->Type() != groupType)
+            continue;
+        const auto* group = static_cast<const CanvasGroup*>(component.get());
+        if (group->IsActiveAndEnabled())
+            state = group->Apply(state);
     }
     return state;
 }
 
 GroupState GroupStateOf(const GameObject& object) {
-    // Walk to the top, then apply downwards; depth is small and this runs on events only.
+    // Walk to the top, then apply downwards; the depth is small.
     const GameObject* chain[64];
     int count = 0;
     for (const GameObject* node = &object; node != nullptr && count < 64; node = node->Parent())
