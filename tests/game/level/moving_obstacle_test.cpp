@@ -58,8 +58,9 @@ const Mover kMovers[] = {
       {{-8.6f, 5, kLane}, {0, -1, 0}, 6, false},
       {{8.6f, 5, kLane}, {0, -1, 0}, 6, false}},
      Slide,
-     // Turned back at an end, it comes across the truck's line as the truck gets there.
-     [](float now, float before) { return std::abs(now) > 5 && std::abs(now) < std::abs(before); },
+     // Coming into the middle of its lane: across the truck's way as the truck gets there.
+     // (One met by the truck in its lane before it gets there waits; that is its own test.)
+     [](float now, float before) { return std::abs(now) < 2.5f && std::abs(before) >= 2.5f; },
      // Just past the truck's line and going away: gone by the time the truck gets there.
      [](float now, float before) { return std::abs(now) < 1 && std::abs(now) > std::abs(before); }},
     {"BoomBarriers",

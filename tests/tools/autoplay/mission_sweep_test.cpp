@@ -1,7 +1,8 @@
 // The sweep: every mission of the shipped designer data, played to its end by the autoplay
-// player. A mission it cannot complete with at least one star fails, naming the mission and
-// the phase; each prints its stars, damage and game time. The list is read from the shipped
-// GameData when the program starts, so a new mission joins by itself.
+// player, first as a new player and then again as the same player coming back. A mission
+// it cannot complete with at least one star fails, naming the mission and the phase; each
+// run prints its stars, damage and game time. The list is read from the shipped GameData
+// when the program starts, so a new mission joins by itself.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/crane/control_selection.h"
 #include "tests/tools/autoplay/autoplay_fixture.h"
 
 namespace {
@@ -40,13 +42,23 @@ std::vector<std::string> ShippedMissions() {
 class MissionSweep : public autoplaytest::AutoplayTest,
                      public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(MissionSweep, CompletedWithAtLeastOneStar) {
+// Played as a new player, then the game started again on the store that run left: a player
+// coming back, who has chosen their controls and seen every hint, and so drives off sooner.
+TEST_P(MissionSweep, CompletedWithAtLeastOneStarFreshAndAgain) {
     const std::string& scene = GetParam();
     ASSERT_EQ(scene.rfind("unreadable: ", 0), std::string::npos) << scene;
-    const autoplay::Outcome outcome = Play(scene);
-    std::printf("[ sweep    ] %s\n", outcome.Line().c_str());
-    EXPECT_TRUE(outcome.completed) << outcome.Line();
-    EXPECT_GE(outcome.stars, 1) << outcome.Line();
+    const autoplay::Outcome fresh = Play(scene);
+    std::printf("[ sweep    ] new player: %s\n", fresh.Line().c_str());
+    EXPECT_TRUE(fresh.completed) << "new player: " << fresh.Line();
+    EXPECT_GE(fresh.stars, 1) << "new player: " << fresh.Line();
+    ASSERT_TRUE(Stored(game::ControlSelection::kControlsKey))
+        << "the first run left no chosen controls, so the second would not be a returning "
+           "player's";
+
+    const autoplay::Outcome again = Play(scene);
+    std::printf("[ sweep    ] returning player: %s\n", again.Line().c_str());
+    EXPECT_TRUE(again.completed) << "returning player: " << again.Line();
+    EXPECT_GE(again.stars, 1) << "returning player: " << again.Line();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, MissionSweep, ::testing::ValuesIn(ShippedMissions()),
