@@ -25,6 +25,13 @@ class UiManager : public engine::Behaviour {
     virtual void RestartGameplay(const std::string& sceneName) = 0;
     // Leaves the playable scene SCENENAME for the menu behind the transition.
     virtual void GotoMainMapScene(const std::string& sceneName) = 0;
+    // The level-complete screen has paid out: back to the menu behind the transition.
+    virtual void GotoMainAfterLevelCompleteScreen() = 0;
+    // A mission card's play: mission MISSIONNO (from 0) behind the transition.
+    virtual void StartClassicMission(int missionNo) = 0;
+    // The bonus and race mode cards.
+    virtual void GoToBonusLevel() = 0;
+    virtual void GoToPvPLevel() = 0;
 };
 
 // The transition screen: while it exists the menu moves between scenes behind it; a level run
