@@ -8,6 +8,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/data/game_run.h"
 #include "game/flow/scene_switcher.h"
+#include "game/modes/ui_mode_selection.h"
 
 namespace game {
 
@@ -125,7 +126,7 @@ void GameDataManager::CompleteClassicMission(int noOfStars) {
     int current = CurrentClassicMissionNo();
     if (current != _lastPlayedMission)
         return;  // a replay of an earlier mission moves nothing on
-    NewClassicMissionAnimation = true;
+    UIModeSelection::NewClassicMissionAnimation = true;
     current += 1;
     if (current >= TotalClassicMissions())
         current = TotalClassicMissions() - 1;
@@ -218,7 +219,6 @@ void GameDataManager::ResetRunState() {
     _gameData = nullptr;
     _currentMission = nullptr;
     _lastPlayedMission = -1;
-    NewClassicMissionAnimation = false;
     CashDisplay() = nullptr;
 }
 

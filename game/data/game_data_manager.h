@@ -43,7 +43,9 @@ class GameDataManager : public engine::Behaviour {
     // the mission list is refused with a logged error and nothing changes.
     static void StartClassicMission(int missionNo);
     // Records the result of the mission being played: stars, unlock, played once, the
-    // completion count, and the next mission when this was the furthest one reached.
+    // completion count, and the next mission when this was the furthest one reached (which
+    // also raises UIModeSelection::NewClassicMissionAnimation, so the mission list reveals
+    // the next card).
     static void CompleteClassicMission(int noOfStars);
     static void LoadClassicLevel(bool load);
     static void LoadGarageScene(bool load);
@@ -56,10 +58,6 @@ class GameDataManager : public engine::Behaviour {
     // The main menu's cash counter (its SetCashAmount), set by the menu when it wakes and
     // cleared when it goes; "the main-menu manager exists" exactly when it is set.
     static void SetCashDisplay(std::function<void(int)> display);
-    // Raised when the furthest classic mission was completed: the mission list plays the
-    // unlock animation of the next card and clears it.
-    static inline bool NewClassicMissionAnimation = false;
-
     static void ResetRunState();
 
     static void Reflect(engine::Reflector<GameDataManager>&) {}

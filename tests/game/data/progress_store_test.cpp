@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/data/game_data_manager.h"
+#include "game/modes/ui_mode_selection.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_P(CompleteClassicMission, RecordsTheResult) {
     EXPECT_EQ(prefs.GetInt("MissionUnlock" + n), 1);
     EXPECT_EQ(prefs.GetInt("MissionPlayedOnce" + n), 1);
     EXPECT_EQ(prefs.GetInt("CurrentClassicMissionNo"), c.currentAfter);
-    EXPECT_EQ(GameDataManager::NewClassicMissionAnimation, c.newMissionFlag);
+    EXPECT_EQ(game::UIModeSelection::NewClassicMissionAnimation, c.newMissionFlag);
     // The next mission's unlock is the mission list's to write, not this step's.
     EXPECT_FALSE(prefs.HasKey("MissionUnlock" + std::to_string(c.played + 1)));
 }
