@@ -72,6 +72,9 @@ TEST_F(ResultScreensTest, SwitchedOffMidFlightDestroysItsIconsAndDropsTheComplet
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(Cash(), arrived) << "only the shares that arrived are kept";
     EXPECT_LT(Cash(), 800);
+    // What a kill at this moment would leave: whole shares of 30, already stored.
+    EXPECT_EQ((arrived - 500) % 30, 0);
+    EXPECT_EQ(prefs.GetInt("GameCash", -1), arrived);
 
     anim->gameObject->SetActive(true);  // the next grant runs whole
     anim->ShowAnim({540, 960, 0}, 100, 10, [&] { ++completions; });

@@ -62,9 +62,8 @@ class MultiplierZones : public ResultScreensTest, public ::testing::WithParamInt
 TEST_P(MultiplierZones, LabelIsRoundedAndTheWatchedAdvertCreditsTruncated) {
     const Zone z = GetParam();
     SetCash(1000);
-    OpenComplete(233, 0);  // 283 after the bonus...
-    complete->SetCashReward(233);
-    complete->_generatedCash = 233;  // ...so hold the reward of the example at 233
+    OpenComplete(183, 0);  // 233 with the undamaged bonus
+    ASSERT_EQ(complete->_generatedCash, 233);
     HoldNeedle(z.multiplier);
     EXPECT_EQ(TextOf(complete->_btnTxt3X), z.label);
 
