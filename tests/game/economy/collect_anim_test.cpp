@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <glm/geometric.hpp>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -25,11 +27,25 @@ TEST_P(CollectAnimTotals, CreditsEqualSharesAndEndsOnTheExactTotal) {
     SetCash(1000);
     int completions = 0;
     int balanceAtCompletion = -1;
+    float lastIconFromCounter = -1;
     anim->ShowAnim({540, 960, 0}, g.amount, 10, [&] {
         ++completions;
         balanceAtCompletion = Cash();
+        // The icon that just arrived is still there, on the counter.
+        lastIconFromCounter = 1e9f;
+        for (const auto& icon : anim->prefabsReference)
+            if (engine::GameObject* o = icon.Get(); o != nullptr && !o->IsDestroyed())
+                lastIconFromCounter =
+                    std::min(lastIconFromCounter,
+                             glm::distance(o->transform->Position(), counter->Position()));
     });
-    EXPECT_EQ(anim->prefabsReference.size(), 10u) << "ten icons fly";
+    ASSERT_EQ(anim->prefabsReference.size(), 10u) << "ten icons fly";
+    engine.Step();
+    for (const auto& icon : anim->prefabsReference) {
+        const glm::vec3 p = icon->transform->Position();
+        EXPECT_LE(glm::distance(glm::vec2(p), glm::vec2(540, 960)), anim->moveRadius + 1)
+            << "the icons burst out around the start point";
+    }
 
     // Watch the balance step by step: it only ever rises by whole shares until the last.
     std::vector<int> seen{Cash()};
@@ -43,6 +59,7 @@ TEST_P(CollectAnimTotals, CreditsEqualSharesAndEndsOnTheExactTotal) {
     for (size_t i = 1; i + 1 < seen.size(); ++i)
         EXPECT_EQ((seen[i] - 1000) % std::max(g.share, 1), 0) << "a share is " << g.share;
     EXPECT_LE(*std::max_element(seen.begin(), seen.end()), 1000 + g.amount);
+    EXPECT_LT(lastIconFromCounter, 1.0f) << "the last icon arrived on the counter";
     EXPECT_EQ(balanceAtCompletion, 1000 + g.amount) << "the completion sees the exact total";
     EXPECT_EQ(Cash(), 1000 + g.amount);
 
