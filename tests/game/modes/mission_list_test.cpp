@@ -116,8 +116,10 @@ class UnlockReveal : public MissionListTest, public ::testing::WithParamInterfac
 // revealed; taps are blocked meanwhile. Timed frame by frame on the game clock.
 TEST_P(UnlockReveal, HighlightsTheRunThenRevealsTheNewMission) {
     const RevealCase& c = GetParam();
+    AddSounds();
     StoreProgress(c.next);
     game::UIModeSelection::NewClassicMissionAnimation = true;
+    const int clicksAtTap = Clicks() + 1;  // the classic card's own
     OpenList();
     EXPECT_FALSE(game::UIModeSelection::NewClassicMissionAnimation) << "the opening consumes it";
 
@@ -148,6 +150,9 @@ TEST_P(UnlockReveal, HighlightsTheRunThenRevealsTheNewMission) {
         engine.Step();
     }
     ASSERT_FALSE(screen->UnlockRunPlaying()) << "the run did not end";
+    engine.Step();
+    EXPECT_EQ(Clicks() - clicksAtTap, static_cast<int>(c.highlighted.size()))
+        << "a click for each highlight";
     EXPECT_TRUE(blockedThroughout) << "taps were let through during the run";
     EXPECT_FALSE(game::UIModeSelection::BlockClick);
     EXPECT_TRUE(MissionCard(c.next)->Unlocked());

@@ -67,14 +67,17 @@ INSTANTIATE_TEST_SUITE_P(ClassicProgress, ModeCardUnlocks,
                                            UnlockCase{5, true, false}, UnlockCase{9, true, false},
                                            UnlockCase{10, true, true}));
 
-// A tap on a locked card is answered by the card itself (its lock layer catches it) and
-// leads nowhere; the same tap once the mode is unlocked leaves the mode panel.
-TEST_F(ModeSelectionTest, TapsOnLockedCardsAreIgnored) {
+// A tap on a locked card is answered by the card itself (its lock layer catches it) with
+// the click alone and leads nowhere; once unlocked, the same tap leaves the mode panel.
+TEST_F(ModeSelectionTest, TapsOnLockedCardsOnlyClick) {
+    AddSounds();
     StoreProgress(4);
     Open();
+    int clicks = Clicks();
     for (const char* name : {"RaceCard", "BonusCard"}) {
         ASSERT_TRUE(player.Tap(std::string(modestest::kCards) + name + "/Locked")) << name;
         engine.Step();
+        EXPECT_EQ(Clicks(), ++clicks) << name << " answered with the click";
         EXPECT_TRUE(Shown(modestest::kModePanel)) << name << " left the mode panel while locked";
         EXPECT_FALSE(Shown(modestest::kClassicList));
     }
@@ -82,6 +85,8 @@ TEST_F(ModeSelectionTest, TapsOnLockedCardsAreIgnored) {
     game::UIModeCard* race = ModeCard("RaceCard");
     ASSERT_NE(race, nullptr);
     race->OnPlayButtonPressed();
+    engine.Step();
+    EXPECT_EQ(Clicks(), ++clicks);
     EXPECT_TRUE(Shown(modestest::kModePanel));
 }
 

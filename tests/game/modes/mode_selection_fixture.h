@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/audio/audio_module.h"
+#include "engine/audio/null_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/data/scene_builder.h"
 #include "engine/ui/canvas.h"
@@ -16,6 +18,7 @@
 #include "game/modes/ui_mission_card.h"
 #include "game/modes/ui_mode_card.h"
 #include "game/modes/ui_mode_selection.h"
+#include "game/presentation/sound_manager.h"
 #include "tests/game/shipped_game_fixture.h"
 
 namespace modestest {
@@ -56,6 +59,24 @@ class ModeSelectionTest : public gametest::ShippedGameTest {
         engine.Step();
     }
 
+    // A sound manager with the button click, as the main scene has; call before Open.
+    void AddSounds() {
+        _audio = &engine.GetOrAddModule<engine::AudioModule>();
+        engine::GameObject* object = engine.CreateGameObject("SoundManager");
+        object->SetActive(false);  // the list is read when it wakes
+        object->AddComponent<game::SoundManager>()->sounds.push_back(
+            {"Click", engine::AudioClipRef("button_click"), 0.8f, 64, false});
+        object->SetActive(true);
+    }
+    // Button clicks heard so far.
+    int Clicks() {
+        int clicks = 0;
+        if (_audio != nullptr)
+            for (const engine::PlayRecord& record : _audio->NullDevice()->History())
+                clicks += record.clip->name == "button_click" ? 1 : 0;
+        return clicks;
+    }
+
     game::UIModeCard* ModeCard(const std::string& name) {
         engine::GameObject* card = engine.Find(kCards + name);
         EXPECT_NE(card, nullptr) << "no mode card " << name;
@@ -83,6 +104,9 @@ class ModeSelectionTest : public gametest::ShippedGameTest {
         }
         prefs.SetInt("CurrentClassicMissionNo", next);
     }
+
+  private:
+    engine::AudioModule* _audio = nullptr;
 };
 
 }  // namespace modestest
