@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/assets_location.h"
 #include "app/recorded_run.h"
 #include "app/start_checks.h"
 
@@ -224,14 +225,22 @@ int Run(const Options& options) {
         std::fprintf(stderr, "cranequay: %s\n", problem.c_str());
         return 2;
     }
+    std::string error;
+    std::optional<AssetsSearch> search = ThisRunsAssetsSearch(options.assetsDir, &error);
+    std::optional<std::string> assetsDir = search ? FindAssetsDir(*search, &error) : std::nullopt;
+    if (!assetsDir) {
+        std::fprintf(stderr, "cranequay: %s\n", error.c_str());
+        return 2;
+    }
+    Options located = options;
+    located.assetsDir = *assetsDir;
     if (!options.logPath.empty()) {
-        std::string error;
         if (!engine::Log::OpenFile(options.logPath, &error)) {
             std::fprintf(stderr, "cranequay: %s\n", error.c_str());
             return 2;
         }
     }
-    int code = RunChecked(options);
+    int code = RunChecked(located);
     if (!options.logPath.empty()) {
         engine::Log::CloseFile();
         if (!engine::Log::FileProblem().empty()) {

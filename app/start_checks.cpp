@@ -7,31 +7,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/assets_location.h"
 #include "engine/core/format.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
-
-std::string AssetsFolderProblem(const std::string& dir) {
-    std::error_code failure;
-    if (!fs::exists(dir, failure)) {
-        return engine::Format(
-            "the assets folder '{0}' given with --assets does not exist; give the folder that "
-            "holds build.json, scenes/, prefabs/ and resources/",
-            dir);
-    }
-    if (!fs::is_directory(dir, failure))
-        return engine::Format("--assets '{0}' is a file, not a folder; give an assets folder", dir);
-    fs::directory_iterator listing(dir, failure);
-    if (failure || access(dir.c_str(), R_OK | X_OK) != 0) {
-        return engine::Format(
-            "the assets folder '{0}' cannot be read ({1}); make it readable or give another "
-            "folder with --assets",
-            dir, failure ? failure.message() : std::strerror(errno));
-    }
-    return {};
-}
 
 std::string OutputFileProblem(const std::string& flag, const std::string& path) {
     std::error_code failure;
@@ -59,7 +40,8 @@ std::string OutputFileProblem(const std::string& flag, const std::string& path) 
 
 std::string StartProblem(const Options& options) {
     if (!options.assetsDir.empty()) {
-        if (std::string problem = AssetsFolderProblem(options.assetsDir); !problem.empty())
+        if (std::string problem = AssetsFolderProblem(options.assetsDir, AssetsOrigin::Given);
+            !problem.empty())
             return problem;
     }
     const std::pair<const char*, const std::string*> outputs[] = {

@@ -8,9 +8,6 @@
 
 namespace app {
 
-// An assets folder the run can list and read; "" when it can.
-std::string AssetsFolderProblem(const std::string& dir);
-
 // A file the run writes (FLAG names it in the message): its folder exists and can be
 // written, and the path is not a folder or a file that cannot be written. Nothing is
 // created. "" when it can be written.

@@ -1,8 +1,9 @@
-// Runs the cranequay executable (the one built beside the tests, or $CQ_CRANEQUAY) and collects its
-// output.
+// Runs the cranequay executable (the one built beside the tests, or $CQ_CRANEQUAY) or another
+// program and collects its output.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cqtest {
@@ -13,5 +14,16 @@ struct ProcessResult {
 };
 
 ProcessResult RunCranequay(const std::vector<std::string>& args);
+
+// How to start a program other than the built one.
+struct ProcessLaunch {
+    std::string program;  // a path
+    std::vector<std::string> args;
+    std::string workingDir;  // empty: the tests' own
+    // Environment variables set (or, with an empty value, removed) over the tests' own.
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+ProcessResult RunProgram(const ProcessLaunch& launch);
 
 }  // namespace cqtest
