@@ -22,7 +22,12 @@ const char* Usage() {
            "                        (closed at once), fail (never displayed), off (no fill)\n"
            "  --check-data          validate every asset and exit\n"
            "  --autoplay            the autoplay player plays the level scene (--scene); exit 0\n"
-           "                        when it completes the mission, 1 when it fails or stalls\n"
+           "                        when it completes the mission, 1 when it fails or stalls.\n"
+           "                        Without --scene it starts from the splash and plays the\n"
+           "                        next missions through the menu, claiming each reward\n"
+           "  --missions N          with --autoplay: missions in a row from the menu (default 1)\n"
+           "  --autoplay-rewarded   with --missions: take the multiplied reward (a rewarded\n"
+           "                        advert) instead of the plain one\n"
            "  --assets DIR          run on (or check) this assets folder instead of the game's "
            "own\n"
            "  --dump PATH           at exit, write scenes, objects and preferences as JSON\n"
@@ -42,9 +47,10 @@ bool ParseInt(const std::string& text, long long& out) {
 }  // namespace
 
 engine::sdk::DesktopAdvertsMode AdvertsModeFor(const Options& options) {
-    // Nobody is there to close a card in a headless run.
-    return options.ads.value_or(options.headless ? engine::sdk::DesktopAdvertsMode::Watch
-                                                 : engine::sdk::DesktopAdvertsMode::Screen);
+    // Nobody is there to close a card in a headless run, and the autoplay player closes none.
+    return options.ads.value_or(options.headless || options.autoplay
+                                    ? engine::sdk::DesktopAdvertsMode::Watch
+                                    : engine::sdk::DesktopAdvertsMode::Screen);
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
@@ -82,6 +88,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             options.checkData = true;
         } else if (flag == "--autoplay") {
             options.autoplay = true;
+        } else if (flag == "--missions") {
+            long long n = 0;
+            if (!value(text) || !ParseInt(text, n) || n < 1 || n > 1000)
+                return fail("--missions needs a whole number of missions, 1 to 1000, got '" + text +
+                            "'");
+            options.missions = static_cast<int>(n);
+        } else if (flag == "--autoplay-rewarded") {
+            options.autoplayRewarded = true;
         } else if (flag == "--scene") {
             if (!value(options.scene) || options.scene.empty())
                 return fail("--scene needs a scene name");
@@ -153,6 +167,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return fail(
             "--autoplay and --replay cannot be combined: a replay plays the recorded "
             "input (record an --autoplay run to replay the player's taps)");
+    if ((options.missions || options.autoplayRewarded) && !options.autoplay)
+        return fail(std::string(options.missions ? "--missions" : "--autoplay-rewarded") +
+                    " needs --autoplay (the autoplay player plays from the menu)");
+    if ((options.missions || options.autoplayRewarded) && !options.scene.empty())
+        return fail(std::string(options.missions ? "--missions" : "--autoplay-rewarded") +
+                    " plays from the menu and cannot be combined with --scene (which plays "
+                    "one mission alone); drop --scene");
+    if (options.autoplay && options.ads == engine::sdk::DesktopAdvertsMode::Screen)
+        return fail(
+            "--autoplay cannot sit through advert cards (--ads screen); use --ads watch, "
+            "close, fail or off");
     if (!options.recordPath.empty() && !options.replayPath.empty())
         return fail(
             "--record and --replay cannot be combined: a replay plays a recording as it "

@@ -16,7 +16,10 @@ struct Options {
     bool help = false;
     bool version = false;
     bool checkData = false;
-    bool autoplay = false;  // the autoplay player plays the level scene
+    bool autoplay = false;  // the autoplay player plays the level scene, or from the menu
+    // Missions played in a row from the menu (--autoplay without --scene; 1 when not given).
+    std::optional<int> missions;
+    bool autoplayRewarded = false;  // the player takes the multiplied reward (an advert)
     std::string scene;
     std::optional<int> frames;
     std::optional<float> seconds;
@@ -40,7 +43,8 @@ struct Options {
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
 const char* Usage();
 
-// The advert mode of a run: --ads if given, else one that never waits for a person.
+// The advert mode of a run: --ads if given, else one that never waits for a person (and
+// never for the autoplay player, which sits through no advert card).
 engine::sdk::DesktopAdvertsMode AdvertsModeFor(const Options& options);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "engine/audio/audio_module.h"
@@ -188,23 +189,40 @@ int RunChecked(const Options& given) {
     app.screenshotPath = options.screenshotPath;
     recorded.Adjust(app);
     std::unique_ptr<engine::AppBackend> backend = engine::MakeBackend(app);
-    autoplay::AutoplayBackend* player = nullptr;  // the autoplay player's hands, inside
+    std::function<int()> playerCode;  // the autoplay player's exit code, once the run ends
     if (options.autoplay) {
         // The player ends the run itself (done or stalled); only --frames or --seconds cut it.
         app.headlessFrameCap = std::numeric_limits<int>::max();
         autoplay::AutoplaySettings play;
         play.mission = first;
         play.lingerSeconds = options.headless ? 0 : 2;  // a watcher sees the end
-        auto wrapped =
-            std::make_unique<autoplay::AutoplayBackend>(std::move(backend), engine, play);
-        player = wrapped.get();
-        backend = std::move(wrapped);
+        if (options.scene.empty()) {
+            // From the splash through the menu, mission after mission.
+            autoplay::MenuRunSettings run;
+            run.missions = options.missions.value_or(1);
+            run.rewarded = options.autoplayRewarded;
+            run.lingerSeconds = play.lingerSeconds;
+            run.level = play;
+            auto wrapped =
+                std::make_unique<autoplay::MenuAutoplayBackend>(std::move(backend), engine, run);
+            playerCode = [player = wrapped.get()] {
+                return player->Player().RunEnded().ExitCode();
+            };
+            backend = std::move(wrapped);
+        } else {
+            auto wrapped =
+                std::make_unique<autoplay::AutoplayBackend>(std::move(backend), engine, play);
+            playerCode = [player = wrapped.get()] {
+                return player->Player().RunEnded().ExitCode();
+            };
+            backend = std::move(wrapped);
+        }
     }
     int code = engine::RunApp(engine, recorded.Wrap(*backend, first), app);
     if (!recorded.Problem().empty())
         code = code != 0 ? code : 1;
-    if (player != nullptr)
-        code = std::max(code, player->Player().RunEnded().ExitCode());
+    if (playerCode)
+        code = std::max(code, playerCode());
     if (!refused.empty()) {
         std::fprintf(stderr, "cranequay: %s\n", refused.c_str());
         code = 1;

@@ -34,7 +34,6 @@ namespace autoplay {
 
 namespace {
 
-constexpr float kSteadyPixels = 3;  // a point that moves less stands still
 constexpr float kSteadySeconds = 0.25f;
 constexpr float kLoadSeconds = 5;   // s for the level to show up after the run starts
 constexpr float kTapPause = 1.0f;   // s after a tap before the next gesture
@@ -51,22 +50,13 @@ const engine::GameObject* ObjectOf(const engine::Component* component) {
 
 }  // namespace
 
-bool Autoplayer::Steady::Update(glm::vec2 point, float time) {
-    if (glm::distance(point, at) > kSteadyPixels) {
-        at = point;
-        since = time;
-        return false;
-    }
-    return time - since >= kSteadySeconds;
-}
-
 Autoplayer::Autoplayer(engine::Engine& engine, AutoplaySettings settings)
-    : _engine(engine), _settings(std::move(settings)), _eyes(engine) {
+    : _engine(engine), _settings(std::move(settings)), _eyes(engine), _startedAt(engine.time.time) {
     _outcome.mission = _settings.mission;
 }
 
 float Autoplayer::Now() const {
-    return _engine.time.time;
+    return _engine.time.time - _startedAt;
 }
 
 void Autoplayer::Enter(Phase phase) {
@@ -92,6 +82,8 @@ void Autoplayer::Decide(bool completed, std::string reason) {
     }
     _decidedAt = Now();
     _hands.LiftAll();
+    if (!_settings.logResult)
+        return;
     if (completed)
         Debug::Log(_outcome.Line());
     else
@@ -228,7 +220,7 @@ bool Autoplayer::TapWhenSteady(const engine::GameObject* target, const char* wai
         _steady.Reset();
         return false;
     }
-    if (!_steady.Update(at, Now()))
+    if (!_steady.Update(at, Now(), kSteadySeconds))
         return false;
     _hands.Tap(at);
     _cooldownUntil = Now() + kTapPause;
@@ -330,7 +322,7 @@ void Autoplayer::LookSecure() {
     }
     if (offered != nullptr) {
         _waitingFor = "the side camera to settle on the rope ends";
-        if (!_steady.Update(from, Now()))
+        if (!_steady.Update(from, Now(), kSteadySeconds))
             return;
         // The free anchor whose circle shows nearest the rope end on the screen.
         const game::PickableObject* cargo = _cargo.Get();

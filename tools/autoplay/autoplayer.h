@@ -24,6 +24,7 @@
 #include "tools/autoplay/outcome.h"
 #include "tools/autoplay/pedal_work.h"
 #include "tools/autoplay/route.h"
+#include "tools/autoplay/steady.h"
 
 namespace engine {
 class DriveButtons;
@@ -48,10 +49,15 @@ struct AutoplaySettings {
     float stallSeconds = 60;  // game time a phase may go without progress
     float lingerSeconds = 0;  // game time left running after the end (to watch it)
     bool quitWhenDecided = true;
+    bool logResult = true;  // the result line goes to the log (a menu run writes its own)
 };
 
 class Autoplayer {
   public:
+    using Settings = AutoplaySettings;
+
+    // The player's clock starts now: a player made when a level loads (as the menu run
+    // does) counts its load wait, stalls and game time from there.
     Autoplayer(engine::Engine& engine, AutoplaySettings settings);
 
     // Reads the screen and queues the coming frame's touches.
@@ -61,15 +67,6 @@ class Autoplayer {
     const Outcome& RunEnded();
 
   private:
-    // A screen point followed over the looks: true once it has stayed within a few pixels
-    // for a moment.
-    struct Steady {
-        glm::vec2 at{-1e9f};
-        float since = 0;
-        bool Update(glm::vec2 point, float time);
-        void Reset() { at = glm::vec2(-1e9f); }
-    };
-
     bool FindLevel();
     void Progress() { _progressAt = Now(); }
     float Now() const;
@@ -94,6 +91,7 @@ class Autoplayer {
     Hands _hands;
     Outcome _outcome;
     Phase _phase = Phase::Start;
+    float _startedAt = 0;  // the engine's game time when the player was made
     float _progressAt = 0;
     float _cooldownUntil = 0;  // no new gesture before this game time
     const char* _waitingFor = "the level to load";

@@ -5,8 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_projection.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 namespace autoplay {
@@ -69,6 +72,55 @@ bool Eyes::TouchPoint(const engine::GameObject* target, glm::vec2* at) const {
                             ? WidgetPoint(target, at)
                             : ColliderPoint(target, at);
     return placed && Reaches(*at, target);
+}
+
+bool Eyes::Tappable(const engine::GameObject* button, glm::vec2* at) const {
+    if (!Shown(button))
+        return false;
+    const auto* selectable = button->GetComponent<engine::Selectable>();
+    if (selectable == nullptr || !selectable->IsInteractable())
+        return false;
+    const engine::Graphic* picture = selectable->targetGraphic
+                                         ? selectable->targetGraphic.Get()
+                                         : button->GetComponent<engine::Graphic>();
+    if (picture == nullptr || !picture->IsEnabled() || !picture->raycastTarget)
+        return false;
+    return TouchPoint(button, at);
+}
+
+engine::GameObject* Eyes::FindBelow(engine::GameObject* root, std::string_view name) {
+    if (root == nullptr || root->IsDestroyed())
+        return nullptr;
+    if (root->Name() == name)
+        return root;
+    const engine::Transform* transform = root->transform;
+    for (int i = 0; i < transform->ChildCount(); ++i) {
+        if (engine::GameObject* found = FindBelow(transform->GetChild(i)->gameObject, name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool Eyes::ReadNumber(const engine::GameObject* text, int* value) {
+    if (!Shown(text))
+        return false;
+    const auto* label = text->GetComponent<engine::Text>();
+    if (label == nullptr)
+        return false;
+    long long number = 0;
+    bool digits = false;
+    for (char c : label->text) {
+        if (c < '0' || c > '9')
+            continue;  // grouping marks, spaces, a currency sign
+        number = number * 10 + (c - '0');
+        digits = true;
+        if (number > 2147483647LL)
+            return false;
+    }
+    if (!digits)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
 }
 
 }  // namespace autoplay

@@ -4,6 +4,8 @@
 // nothing here acts on the game.
 #pragma once
 
+#include <string_view>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -30,6 +32,16 @@ class Eyes {
     bool Reaches(glm::vec2 at, const engine::GameObject* target) const;
     // A widget's or an object's point where a finger reaches it, in one look.
     bool TouchPoint(const engine::GameObject* target, glm::vec2* at) const;
+    // A button that would take a tap now: shown, interactable, its own picture drawn and
+    // taking touches (a locked card's is switched off), and reached first at its centre.
+    bool Tappable(const engine::GameObject* button, glm::vec2* at) const;
+
+    // The object named NAME at or below ROOT, shown or not (a screen is found before it
+    // opens). A search of the tree: for when a screen turns up, not for every look.
+    static engine::GameObject* FindBelow(engine::GameObject* root, std::string_view name);
+    // The whole number a text shows, read past digit grouping ("1,234", "1 234"): false
+    // when it shows no digits or more than a number holds.
+    static bool ReadNumber(const engine::GameObject* text, int* value);
 
   private:
     bool OnScreen(glm::vec2 at) const;
