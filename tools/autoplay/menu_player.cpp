@@ -139,12 +139,18 @@ bool MenuPlayer::TapWhenSteady(const engine::GameObject* button, const char* wai
 }
 
 const MenuScreens::Card* MenuPlayer::NextCard(glm::vec2* at) const {
+    // The highlighted card that takes a tap; without a highlight shown, the highest-numbered
+    // open one. A card showing its lock is never the next.
     const MenuScreens::Card* next = nullptr;
+    bool nextHighlighted = false;
     for (const MenuScreens::Card& card : _screens.Cards()) {
+        const bool highlighted = Eyes::Shown(card.highlight.Get());
+        const bool better = next == nullptr || (highlighted && !nextHighlighted) ||
+                            (highlighted == nextHighlighted && card.number > next->number);
         glm::vec2 point;
-        if ((next == nullptr || card.number > next->number) &&
-            _eyes.Tappable(card.object.Get(), &point)) {
+        if (better && !Eyes::Shown(card.lock.Get()) && _eyes.Tappable(card.object.Get(), &point)) {
             next = &card;
+            nextHighlighted = highlighted;
             *at = point;
         }
     }

@@ -60,7 +60,7 @@ class MenuPlayer {
     void CheckStall();
     bool TapWhenSteady(const engine::GameObject* button, const char* waitingFor,
                        float steadySeconds, float pause);
-    // The highest-numbered mission card that takes a tap: the next mission to play.
+    // The mission card of the next mission to play, when it takes a tap.
     const MenuScreens::Card* NextCard(glm::vec2* at) const;
     bool MenuIsBack() const;
 

@@ -35,7 +35,8 @@ int CardNumber(const std::string& name) {
 
 void CollectCards(engine::GameObject* object, std::vector<MenuScreens::Card>& cards) {
     if (const int number = CardNumber(object->Name()); number > 0) {
-        cards.push_back({number, object});
+        cards.push_back({number, object, Eyes::FindBelow(object, "SelectLayer"),
+                         Eyes::FindBelow(object, "LockedItems")});
         return;
     }
     const engine::Transform* transform = object->transform;

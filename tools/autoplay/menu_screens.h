@@ -3,7 +3,8 @@
 // and never searches by name. The names are the menu's own: the play screen's classic mode
 // card "ClassicCard", the classic list "ClassicLevels" with its cards "MissionCard01".., the
 // level-complete screen "LevelComplete" with "ClaimButton" and "MultiplyButton", and the
-// cash balance "CashText".
+// cash balance "CashText". A card shows its highlight "SelectLayer" on the next mission and
+// "LockedItems" while locked.
 #pragma once
 
 #include <vector>
@@ -22,6 +23,8 @@ class MenuScreens {
     struct Card {
         int number = 0;  // the mission's number on the card, from 1
         engine::Ref<engine::GameObject> object;
+        engine::Ref<engine::GameObject> highlight;  // "SelectLayer"
+        engine::Ref<engine::GameObject> lock;       // "LockedItems"
     };
 
     // Looks for what has not been found yet, at most every half second of NOW.
