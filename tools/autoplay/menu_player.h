@@ -49,6 +49,8 @@ class MenuPlayer {
     // Reads the screen and queues the coming frame's touches.
     void Look();
     const MenuRun& Result() const { return _run; }
+    MenuPhase Phase() const { return _phase; }
+    const MenuScreens& Screens() const { return _screens; }
     // The run is over: a run not decided by then failed where it stood.
     const MenuRun& RunEnded();
 

@@ -46,10 +46,13 @@ void CollectCards(engine::GameObject* object, std::vector<MenuScreens::Card>& ca
 
 }  // namespace
 
+bool MenuScreens::AllFound() const {
+    return _canvas && _classicCard && _classicLevels && _levelComplete && _claimButton &&
+           _multiplyButton && _cashText && !_cards.empty();
+}
+
 void MenuScreens::Find(engine::Engine& engine, float now) {
-    const bool complete = _canvas && _classicCard && _classicLevels && _levelComplete &&
-                          _claimButton && _multiplyButton && _cashText && !_cards.empty();
-    if (complete || now - _lookedAt < kFindSeconds)
+    if (AllFound() || now - _lookedAt < kFindSeconds)
         return;
     _lookedAt = now;
     if (!_canvas)

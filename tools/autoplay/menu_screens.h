@@ -29,6 +29,8 @@ class MenuScreens {
 
     // Looks for what has not been found yet, at most every half second of NOW.
     void Find(engine::Engine& engine, float now);
+    // Every widget and the cards have been found: looks search no more.
+    bool AllFound() const;
 
     engine::GameObject* Canvas() const { return _canvas.Get(); }
     engine::GameObject* ClassicCard() const { return _classicCard.Get(); }
