@@ -1,47 +1,117 @@
-// UiManager: the main menu, which takes a level's result over. Declared here with what the
-// cargo's ground check, the level controller and the HUD call; the menu itself arrives with
-// the result screens. Until a run holds one, `Instance` stays null and the caller's step is
-// skipped. UiLoadingRounded, the short transition that covers each scene change, comes with it.
+// UiManager: the main menu of the persistent main scene. It owns every move between the
+// menu and the scene on top of it (garage backdrop, classic level, bonus level, race), each
+// behind the transition screen; runs the level-completed and level-failed sequences that
+// follow a level; shows the cash balance; opens the shop and the settings; keeps the shop's
+// and garage's notification marks. On its first frame it runs the start-up loading, loading
+// the garage backdrop under it.
+//
+// Screens of later parts of the game are optional here: with no shop (`_uiShop` unset) the
+// shop buttons show the coming-soon note, and with no garage the menu shows the mode
+// selection where it would open the garage.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+#include "engine/ui/text.h"
+#include "game/flow/ui_loading_rounded.h"
 
 namespace game {
+
+class ComingSoonToast;
+class UILevelComplete;
+class UILevelFail;
+class UIModeSelection;
+class UIShop;
 
 class UiManager : public engine::Behaviour {
   public:
     static inline engine::Ref<UiManager> Instance;
 
-    // The level failed: the menu opens the fail screen and unloads the level.
-    virtual void LevelFailed() = 0;
-    // The level was finished with DAMAGE (whole) and STARS: the menu records it and opens the
-    // complete screen.
-    virtual void LevelCompleted(int damage, int stars) = 0;
-    // Reloads the level SCENENAME behind the transition.
-    virtual void RestartGameplay(const std::string& sceneName) = 0;
-    // Leaves the playable scene SCENENAME for the menu behind the transition.
-    virtual void GotoMainMapScene(const std::string& sceneName) = 0;
-    // The level-complete screen has paid out: back to the menu behind the transition.
-    virtual void GotoMainAfterLevelCompleteScreen() = 0;
-    // A mission card's play: mission MISSIONNO (from 0) behind the transition.
-    virtual void StartClassicMission(int missionNo) = 0;
-    // The bonus and race mode cards.
-    virtual void GoToBonusLevel() = 0;
-    virtual void GoToPvPLevel() = 0;
-};
+    engine::Ref<UILevelComplete> _uiLevelComplete;
+    engine::Ref<UILevelFail> _uiLevelFail;
+    engine::Ref<UIModeSelection> _uiModeSelection;
+    engine::Ref<UIShop> _uiShop;  // none until the shop is in the game
+    engine::Ref<engine::Text> _mainCashText;
+    engine::Ref<engine::GameObject> _setting;
+    engine::Ref<engine::GameObject> _noAdButton;
+    engine::Ref<engine::GameObject> _shopNotifyIcon;
+    engine::Ref<engine::GameObject> _garageNotifyIcon;
+    std::vector<std::string> _shopNotifications;    // pending keys, no duplicates
+    std::vector<std::string> _garageNotifications;  // pending keys, no duplicates
+    // The menu's top bar (cash, shop, settings, garage): hidden while a level is played, so
+    // it never covers the level's own buttons, and shown again for the result's cash.
+    engine::Ref<engine::GameObject> _topBar;
+    engine::Ref<ComingSoonToast> _comingSoon;
+    // The publisher's store page that the more-games button opens (http or https).
+    std::string moreGamesUrl;
 
-// The transition screen: while it exists the menu moves between scenes behind it; a level run
-// on its own has none.
-class UiLoadingRounded : public engine::Behaviour {
-  public:
-    static inline engine::Ref<UiLoadingRounded> Instance;
+    UIShop* UiShop() const;
+    void SetUiShop(UIShop* shop);
 
-    virtual void StartLoading(std::function<void()> inComplete, std::function<void()> outComplete,
-                              float delayInOut, float inTime, float outTime) = 0;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // The level's result (level controller, cargo on the ground).
+    void LevelCompleted(int damage, int stars);
+    void LevelFailed();
+    void SetCashAmount(int value);
+
+    // Scene moves, each behind one transition.
+    void GotoMainAfterLevelCompleteScreen();
+    void RestartGameplay(const std::string& sceneName);
+    void GotoMainMapScene(const std::string& sceneName);
+    void OnGarage();
+    void OnGarageExit();
+    void StartClassicMission(int missionNo);
+    void GoToBonusLevel();
+    void GoToPvPLevel();
+
+    void ShowMainCanvas();
+    void OnSetting(bool value);
+    void OnMoreGames();
+    void OpenShop();
+    void OpenShopCash();
+    void OpenNoAdsBundles();
+    void CloseShop();
+    void PurchasedNoAd();
+
+    void AddNotification(const std::string& type, const std::string& notify);
+    void FreeNotifications(const std::string& type);
+    void CheckNotification();
+
+    static void Reflect(engine::Reflector<UiManager>& r);
+    static void Validate(const UiManager& menu, engine::FieldProblems& problems);
+    static void ValidateLinks(const UiManager& menu, engine::FieldProblems& problems);
+
+  private:
+    engine::Routine LevelCompletedRoutine(int damage, int stars);
+    engine::Routine LevelFailedRoutine();
+    engine::Routine UnloadLevelLater();
+    void RecordResult(int damage, int stars);
+    // A scene move: COVERED runs while the transition covers the screen, UNCOVERED once it
+    // is gone. Without a transition screen the move is skipped.
+    void Move(std::function<void()> covered, std::function<void()> uncovered);
+    // Hides the menu's screens and the dressing and puts LOAD's scene on top in place of
+    // the garage backdrop.
+    void LeaveForPlay(void (*load)(bool));
+    void ShowDressing(bool value);
+    void ShowTopBar(bool value);
+    void ShowComingSoon(const std::string& what);
+    // Whether SCENE (a mode's scene from the designer data) is in the game; if not, the play
+    // screen stays with the note that WHAT is coming.
+    bool CanPlay(const std::string& scene, const std::string& what);
+    // Opens the garage where there is one, else the mode selection.
+    void OpenGarageOrMenu();
+    std::vector<std::string>* NotificationsOf(const std::string& type);
+    engine::GameObject* MarkOf(const std::string& type) const;
 };
 
 }  // namespace game

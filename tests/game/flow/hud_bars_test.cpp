@@ -159,7 +159,7 @@ TEST_F(HudTest, SteadyDrivingFramesAllocateNothing) {
     prefs.SetInt("TControls", 0);
     Load();
     SecureAndDrive();
-    run->RunSeconds(0.5f);
+    run->RunSeconds(1);  // past the drive hint, which comes up half a second after the drive
     cqtest::CountAllocations allocations;
     run->Step(30);
     EXPECT_EQ(allocations.Count(), 0);

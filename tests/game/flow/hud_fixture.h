@@ -31,6 +31,7 @@
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
 #include "tests/game/anchor_on_screen.h"
+#include "tests/game/flow/menu_start.h"
 
 namespace hudtest {
 
@@ -88,12 +89,11 @@ class HudTest : public ::testing::Test {
         if (onMainScene) {
             ASSERT_TRUE(run->scenes.LoadScene("main"));
             run->Step();
-            game::GameDataManager::StartClassicMission(0);
-            game::GameDataManager::LoadClassicLevel(true);
+            ASSERT_TRUE(menutest::StartFromTheMenu(*run, 0));
         } else {
             ASSERT_TRUE(run->scenes.LoadScene(kScene));
+            run->Step();
         }
-        run->Step();
         ASSERT_EQ(refused, "");
         FindPieces();
         run->Step();  // the HUD's and the controller's first frame

@@ -31,7 +31,8 @@ TEST_F(HudTest, TheFirstFrameOfAClassicLevelOffersTheTapAndRestartOnly) {
 
 TEST_F(HudTest, TheTapStartsTheLevelWithASoftPulseAndARateCount) {
     prefs.SetInt("firstTimeOpen", 1);
-    Load(true);  // the main scene's sound manager lets the haptics through
+    Load(true);          // the main scene's sound manager lets the haptics through
+    run->RunSeconds(1);  // the menu's transition uncovers the level
     sdk.haptics->requests.clear();
     ASSERT_TRUE(player->Tap(hudtest::kTap));
     EXPECT_TRUE(level->gameStarted);
@@ -54,15 +55,16 @@ TEST_F(HudTest, TheTapShowsTheRatePopUpOnceItMayBeShown) {
     EXPECT_EQ(sdk.ratePopup->TimesShown(), 1);
 }
 
-// Home is never offered to a player who has finished fewer than two missions; without the
-// menu's transition screen (a level run alone) it is not offered at all.
-TEST_F(HudTest, HomeStaysHiddenWhateverTheCompletedMissions) {
+// Home is never offered to a player who has finished fewer than two missions (the level on
+// top of the menu here); a level run alone has no menu and never offers it
+// (HomeWithoutAMenuLeavesTheLevelBe).
+TEST_F(HudTest, HomeIsOfferedOnlyFromTheSecondCompletedMission) {
     Load();
     for (int completed : {0, 1, 2}) {
         SCOPED_TRACE(completed);
         prefs.SetInt("firstTimeOpen", completed);
         hud->StartLevel();
-        EXPECT_FALSE(Shown(hudtest::kHome));
+        EXPECT_EQ(Shown(hudtest::kHome), completed > 1);
         EXPECT_TRUE(Shown(hudtest::kRestart));
     }
 }

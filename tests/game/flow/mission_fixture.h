@@ -33,6 +33,7 @@
 #include "game/truck/truck_script.h"
 #include "kit/utils/kite_services.h"
 #include "support/player.h"
+#include "tests/game/flow/menu_start.h"
 #include "tests/game/shipped_game_fixture.h"
 
 namespace missiontest {
@@ -89,13 +90,11 @@ class MissionTest : public gametest::ShippedGameTest {
         engine.Step();
         return Found();
     }
-    // The main scene, then mission_01 on top of it as the mission list starts it.
+    // The main scene, then mission_01 on top of it started from the menu.
     bool LoadOnMainScene() {
         engine.scenes.LoadScene("main");
         engine.Step();
-        game::GameDataManager::StartClassicMission(0);
-        game::GameDataManager::LoadClassicLevel(true);
-        engine.Step();
+        EXPECT_TRUE(menutest::StartFromTheMenu(engine, 0));
         return Found();
     }
 
@@ -246,7 +245,8 @@ class MissionTest : public gametest::ShippedGameTest {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
-  private:
+  protected:
+    // The level's pieces, once it is loaded.
     bool Found() {
         EXPECT_EQ(refused, "");
         level = game::GameController::instance.Get();

@@ -14,8 +14,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/image.h"
+#include "game/data/game_data_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/splash_controller.h"
+#include "game/flow/ui_loading.h"
 #include "kit/utils/kite_services.h"
 #include "support/run_process.h"
 #include "tests/game/game_fixture.h"
@@ -188,9 +190,9 @@ TEST(ShippedGame, OpensTheSplashThenTheMainSceneWithItsManagers) {
     for (const auto& scene : state["scenes"])
         if (!scene["objects"].empty())
             scenes.push_back(scene["name"]);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "DontDestroyOnLoad"}))
-        << "the splash is gone, the main scene and the kept-alive loader and kit managers "
-           "remain";
+    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "garage", "DontDestroyOnLoad"}))
+        << "the splash is gone, the main scene with the menu's garage backdrop and the "
+           "kept-alive loader, transition and kit managers remain";
     EXPECT_NE(state.dump().find("\"GameManager\""), std::string::npos);
     EXPECT_NE(state.dump().find("\"SoundManager\""), std::string::npos);
 }
@@ -206,6 +208,13 @@ TEST(ShippedMainScene, IsALitQuaySeenByTheMainCameraAndHidesAsOne) {
     engine::LogCapture log;
     ASSERT_TRUE(game::StartGame(run, nullptr));
     run.scenes.LoadScene("main");
+    run.Step();
+    // The menu hides the dressing under its start-up loading and shows it at the end; its
+    // garage backdrop is taken off again, so only the main scene's own objects are seen.
+    ASSERT_NE(game::UiLoading::Instance.Get(), nullptr);
+    for (int frame = 0; frame < 60 * 10 && game::UiLoading::Instance->IsLoading(); ++frame)
+        run.Step();
+    game::GameDataManager::LoadGarageScene(false);
     run.Step();
 
     engine::GameObject* dressing = run.Find("MainSceneThings");

@@ -1,0 +1,75 @@
+// The transition that covers each scene move of the menu: covered after 0.5 s, the switch
+// made while covered, uncovered between 0.7 s and 1.2 s, on real time, with every tap
+// taken by its backdrop meanwhile.
+#include <gtest/gtest.h>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/transform.h"
+#include "tests/game/flow/menu_fixture.h"
+
+namespace {
+
+using menutest::MenuTest;
+
+struct Pace {
+    const char* name;
+    float timeScale;  // the game's slow motion must not stretch the transition
+};
+
+class MenuTransition : public MenuTest, public ::testing::WithParamInterface<Pace> {};
+
+TEST_P(MenuTransition, CoversSwitchesAndUncoversOnItsOwnClock) {
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(TapWhenReady("ClassicCard"));
+    ASSERT_TRUE(player.RunUntil([&] { return WidgetShown("MissionCard01"); }, 2, "the list"));
+    game::UiLoadingRounded* transition = game::UiLoadingRounded::Instance.Get();
+    engine::Transform* image = transition->loadingImage->transform;
+    glm::vec2 back{0};
+    ASSERT_TRUE(player.ScreenPointOf(Widget("BackButton"), &back));
+    engine.time.timeScale = GetParam().timeScale;
+    ASSERT_TRUE(player.Tap(Widget("MissionCard01")));
+    const float start = engine.time.unscaledTime;
+    auto since = [&] { return engine.time.unscaledTime - start; };
+
+    ASSERT_TRUE(transition->IsRunning());
+    EXPECT_TRUE(engine.Find("TransitionCanvas/OuterLayer") != nullptr);
+    // A tap on the list's back button now lands on the backdrop, not on the menu under it.
+    engine.Step();
+    engine.input.QueuePointerDown(0, back);
+    engine.Step();
+    engine.input.QueuePointerUp(0, back);
+    engine.Step();
+    EXPECT_TRUE(WidgetShown("ClassicLevels")) << "the back button under the backdrop was hit";
+    while (since() < 0.45f)
+        engine.Step();
+    EXPECT_LT(image->LocalScale().x, 1.0f);
+    EXPECT_TRUE(IsLoaded("garage")) << "nothing switches before the screen is covered";
+    EXPECT_FALSE(IsLoaded("mission_01"));
+
+    while (since() < 0.6f)
+        engine.Step();
+    EXPECT_FALSE(IsLoaded("garage")) << "the backdrop goes while covered";
+    EXPECT_TRUE(IsLoaded("mission_01"));
+    EXPECT_GT(image->LocalScale().x, 0.9f) << "still covered until 0.7 s";
+
+    while (since() < 0.95f)
+        engine.Step();
+    EXPECT_GT(image->LocalScale().x, 0.0f);
+    EXPECT_LT(image->LocalScale().x, 1.0f) << "uncovering between 0.7 s and 1.2 s";
+    EXPECT_TRUE(transition->IsRunning());
+
+    while (since() < 1.25f)
+        engine.Step();
+    EXPECT_FALSE(transition->IsRunning());
+    EXPECT_EQ(engine.Find("TransitionCanvas/OuterLayer"), nullptr) << "taps reach the level again";
+    EXPECT_EQ(engine.scenes.SceneCount(), 2) << "one scene on top of the main scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuTransition,
+                         ::testing::Values(Pace{"AtNormalSpeed", 1}, Pace{"InSlowMotion", 0.25f}),
+                         [](const ::testing::TestParamInfo<Pace>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
