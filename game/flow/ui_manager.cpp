@@ -3,6 +3,7 @@
 #include "game/flow/ui_manager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -30,6 +31,9 @@ using Game::Scripts::Analytics::AnalyticsManager;
 
 const bool kResetHooked = GameRun::AddResetHook([] { UiManager::Instance = nullptr; });
 
+// Taken while the program starts (static initialisation), for the start-up figure.
+const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+
 void Show(const engine::Ref<engine::GameObject>& object, bool value) {
     if (engine::GameObject* shown = object.Get())
         shown->SetActive(value);
@@ -53,8 +57,9 @@ void UiManager::OnDestroy() {
 
 void UiManager::Start() {
     // The start-up figure: how long a player waits from launch to the menu's first frame.
-    Debug::Log(engine::Format("main menu's first frame {0} ms after start",
-                              static_cast<int>(GetEngine().time.unscaledTime * 1000)));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - kLaunch);
+    Debug::Log(engine::Format("main menu's first frame {0} ms after start", waited.count()));
     CheckNotification();
     PurchasedNoAd();
     ShowDressing(false);

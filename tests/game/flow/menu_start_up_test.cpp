@@ -80,8 +80,9 @@ TEST_P(MenuSoonButtons, SayWhatIsComing) {
     ASSERT_TRUE(
         player.RunUntil([&] { return WidgetShown("ComingSoonNote"); }, 2, "the coming-soon note"));
     EXPECT_EQ(TextOf("ComingSoonText"), c.note);
-    if (c.event != nullptr)
+    if (c.event != nullptr) {
         EXPECT_EQ(log.Count(std::string("->Design: ") + c.event), 1);
+    }
     engine.RunSeconds(1.6f);
     EXPECT_FALSE(WidgetShown("ComingSoonNote")) << "the note goes by itself";
     EXPECT_TRUE(WidgetShown("ModePanel")) << "the play screen stays";
