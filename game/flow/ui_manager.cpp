@@ -56,6 +56,8 @@ void UiManager::OnDestroy() {
 }
 
 void UiManager::Start() {
+    if (Instance.Get() != this)
+        return;  // a second main scene's menu: the first one runs the game
     // The start-up figure: how long a player waits from launch to the menu's first frame.
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - kLaunch);

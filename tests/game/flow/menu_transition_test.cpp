@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/transform.h"
+#include "support/allocation/allocation_counter.h"
 #include "tests/game/flow/menu_fixture.h"
 
 namespace {
@@ -71,5 +72,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuTransition,
                          [](const ::testing::TestParamInfo<Pace>& info) {
                              return std::string(info.param.name);
                          });
+
+// The transition screen is kept across scene loads; a second copy (the main scene built
+// again) goes at once and the first stays in charge.
+TEST_F(MenuTest, ASecondTransitionScreenRemovesItself) {
+    ASSERT_TRUE(Launch());
+    game::UiLoadingRounded* first = game::UiLoadingRounded::Instance.Get();
+    ASSERT_NE(first, nullptr);
+    const engine::Ref<engine::GameObject> copy(engine.Instantiate(*first->gameObject));
+    engine.Step();
+    EXPECT_FALSE(copy) << "the copy destroyed itself";
+    EXPECT_EQ(game::UiLoadingRounded::Instance.Get(), first);
+    ASSERT_TRUE(TapWhenReady("ClassicCard"));
+    ASSERT_TRUE(TapWhenReady("MissionCard01"));
+    EXPECT_TRUE(first->IsRunning()) << "moves still go through the first";
+}
+
+// The menu waiting on its play screen, and a transition once it runs, allocate nothing per
+// frame.
+TEST_F(MenuTest, SteadyMenuAndTransitionFramesAllocateNothing) {
+    ASSERT_TRUE(Launch());
+    engine.RunSeconds(1);
+    {
+        cqtest::CountAllocations allocations;
+        engine.Step(30);
+        EXPECT_EQ(allocations.Count(), 0) << "the idle menu";
+    }
+    ASSERT_TRUE(TapWhenReady("GarageButton"));
+    engine.Step(2);
+    ASSERT_TRUE(Transitioning());
+    cqtest::CountAllocations allocations;
+    engine.Step(20);  // covering, well before the switch at 0.5 s
+    EXPECT_EQ(allocations.Count(), 0) << "the covering transition";
+}
 
 }  // namespace
