@@ -1,0 +1,95 @@
+// The autoplay player's looks through the menu allocate nothing once the menu's screens
+// have been found: two missions from the splash on a fresh store, in-process, with each look
+// outside a level counted, by the step it was in (a look that moves to another step, or
+// ends the run, may write a line and is left out).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/platform/app_loop.h"
+#include "engine/platform/sdk/test_sdk.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/flow/game_start.h"
+#include "kit/utils/kite_services.h"
+#include "support/allocation/allocation_counter.h"
+#include "tests/tools/autoplay/autoplay_fixture.h"
+#include "tools/autoplay/menu_player.h"
+
+namespace {
+
+constexpr int kPhases = 5;
+
+class CountingBackend final : public engine::AppBackend {
+  public:
+    CountingBackend(std::unique_ptr<engine::AppBackend> inner, engine::Engine& engine,
+                    autoplay::MenuRunSettings settings)
+        : _inner(std::move(inner)), player(engine, std::move(settings)) {}
+
+    bool Init(engine::Engine& engine, std::string* error) override {
+        return _inner->Init(engine, error);
+    }
+    float NewFrame(engine::Engine& engine) override {
+        const float dt = _inner->NewFrame(engine);
+        if (engine.QuitRequested())
+            return dt;
+        const autoplay::MenuPhase before = player.Phase();
+        const bool found = player.Screens().AllFound();
+        cqtest::CountAllocations count;
+        player.Look();
+        const long allocated = count.Count();
+        if (found && before == player.Phase() && before != autoplay::MenuPhase::Level &&
+            !player.Result().decided) {
+            const int phase = static_cast<int>(before);
+            ++looks[phase];
+            allocating[phase] += allocated > 0 ? 1 : 0;
+        }
+        return dt;
+    }
+    void Render(engine::Engine& engine) override { _inner->Render(engine); }
+    void Shutdown(engine::Engine& engine) override { _inner->Shutdown(engine); }
+
+  private:
+    std::unique_ptr<engine::AppBackend> _inner;
+
+  public:
+    autoplay::MenuPlayer player;
+    std::array<int, kPhases> looks{};
+    std::array<int, kPhases> allocating{};
+};
+
+using MenuLooks = autoplaytest::AutoplayTest;
+
+TEST_F(MenuLooks, AllocateNothingOnceTheScreensAreFound) {
+    engine::PlayerPrefs prefs(store);
+    engine::Engine engine;
+    engine::sdk::TestSdk sdk;
+    Kite::ServicesBinding kit{engine};
+    engine.prefs = &prefs;
+    sdk.Install(engine);
+    std::string error;
+    ASSERT_TRUE(engine.scenes.LoadBuildOrder(&error)) << error;
+    ASSERT_TRUE(game::StartGame(engine, &error)) << error;
+    engine.scenes.LoadScene(engine.scenes.SceneNameByBuildIndex(0));
+    engine::AppOptions app;
+    app.headless = true;
+    app.headlessFrameCap = std::numeric_limits<int>::max();
+    autoplay::MenuRunSettings settings;
+    settings.missions = 2;
+    CountingBackend backend(engine::MakeBackend(app), engine, settings);
+    engine::RunApp(engine, backend, app);
+    const autoplay::MenuRun& run = backend.player.RunEnded();
+    ASSERT_EQ(run.ExitCode(), 0) << run.failure;
+    for (autoplay::MenuPhase phase : {autoplay::MenuPhase::Menu, autoplay::MenuPhase::Missions,
+                                      autoplay::MenuPhase::Result, autoplay::MenuPhase::Collect}) {
+        const int index = static_cast<int>(phase);
+        SCOPED_TRACE(autoplay::MenuPhaseName(phase));
+        EXPECT_GT(backend.looks[index], 10) << "too few looks counted to show anything";
+        EXPECT_EQ(backend.allocating[index], 0) << "of " << backend.looks[index] << " looks";
+    }
+}
+
+}  // namespace
