@@ -26,7 +26,7 @@ const char* Usage() {
            "                        Without --scene it starts from the splash and plays the\n"
            "                        next missions through the menu, claiming each reward\n"
            "  --missions N          with --autoplay: missions in a row from the menu (default 1)\n"
-           "  --autoplay-rewarded   with --missions: take the multiplied reward (a rewarded\n"
+           "  --autoplay-rewarded   from the menu: take the multiplied reward (a rewarded\n"
            "                        advert) instead of the plain one\n"
            "  --assets DIR          run on (or check) this assets folder instead of the game's "
            "own\n"
