@@ -2,9 +2,10 @@
 # Remakes the README's screenshots in docs/screenshots/ with the game's own --screenshot:
 # headless (offscreen rendering, fixed 1/60 s frames, seed 1), so a frame count always reaches
 # the same moment; the autoplay player plays each mission to it through the screen. Each shot
-# names the autoplay phase it must be in, so a shot whose moment moved (a level or the player
-# changed) stops the script instead of showing the wrong thing: then find the new frame count
-# (try a few with --frames and look) and update the table below.
+# names a line its run must log (the autoplay player's phase when the frames ran out, a scene
+# loaded), so a shot whose moment moved (a level or the player changed) stops the script
+# instead of showing the wrong thing: then find the new frame count (try a few with --frames
+# and look) and update the table below.
 # Usage: tools/screenshots.sh [WIDTH]   (WIDTH: pixels across, a whole fraction of 1080; 540)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,10 +22,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# shot NAME FRAMES PHASE ARGS...: the picture after FRAMES frames of a fresh player's run of
-# ARGS; PHASE is the autoplay phase the run must end in ("" for a run without the player).
+# shot NAME FRAMES EXPECTED ARGS...: the picture after FRAMES frames of a fresh player's run
+# of ARGS, whose log must hold the text EXPECTED.
 shot() {
-  local name="$1" frames="$2" phase="$3"
+  local name="$1" frames="$2" expected="$3"
   shift 3
   rm -rf "$work/data"
   local log
@@ -35,9 +36,9 @@ shot() {
     echo "$log" | tail -5 >&2
     exit 1
   fi
-  if [ -n "$phase" ] && ! grep -q "in phase $phase:" <<<"$log"; then
-    echo "screenshots: $name: after $frames frames the player is no longer in phase '$phase';" \
-      "find the frame count of that moment again and update tools/screenshots.sh:" >&2
+  if ! grep -qF "$expected" <<<"$log"; then
+    echo "screenshots: $name: after $frames frames the run did not log '$expected': its moment" \
+      "moved; find its frame count again and update tools/screenshots.sh. The run said:" >&2
     grep "autoplay:" <<<"$log" >&2 || echo "$log" | tail -3 >&2
     exit 1
   fi
@@ -45,7 +46,7 @@ shot() {
   echo "screenshots: $out/$name.png"
 }
 
-shot menu 200 ""
-shot crane_pick 360 drop --scene mission_01 --autoplay
-shot securing 1040 secure --scene mission_01 --autoplay
-shot driving 1500 drive --scene mission_01 --autoplay
+shot menu 200 "scene loaded: main"
+shot crane_pick 360 "in phase drop:" --scene mission_01 --autoplay
+shot securing 1040 "in phase secure:" --scene mission_01 --autoplay
+shot driving 1500 "in phase drive:" --scene mission_01 --autoplay
