@@ -46,7 +46,9 @@ shot() {
   echo "screenshots: $out/$name.png"
 }
 
-shot menu 200 "scene loaded: main"
+shot menu 300 "scene loaded: garage (additive)"
 shot crane_pick 360 "in phase drop:" --scene mission_01 --autoplay
 shot securing 1040 "in phase secure:" --scene mission_01 --autoplay
 shot driving 1500 "in phase drive:" --scene mission_01 --autoplay
+# From the splash through the menu into mission 01, to its level-complete screen.
+shot result 1800 "in phase result:" --autoplay --missions 1
