@@ -115,7 +115,7 @@ TEST_P(PlayScreenLayout, ModeCardsFitBelowTheTopBar) {
     below.height = TopBarBottom();
     ExpectContained(modestest::kModePanel, below);
     const std::string cards = std::string(modestest::kCards);
-    ExpectApart(std::string(modestest::kModePanel), {"Title", "Cards"});
+    ExpectApart(std::string(modestest::kModePanel), {"TitleBar", "Cards"});
     ExpectApart(cards.substr(0, cards.size() - 1),
                 {"ClassicCard", "RaceCard", "BonusCard", "SoonCard"});
     for (const char* card : {"ClassicCard", "RaceCard", "BonusCard", "SoonCard"}) {
