@@ -133,9 +133,19 @@ TEST_F(MenuTest, TheHudRestartsTheLevelAndGoesHomeBehindTheTransition) {
     EXPECT_EQ(game::GameDataManager::CurrentClassicMissionNo(), 2) << "nothing was recorded";
 }
 
-TEST_F(MenuTest, TheFailScreenOpensOverTheLevelAndItsRetryPlaysItAgain) {
+// The fail screen's two ways on, each through the HUD behind the transition.
+struct FailExit {
+    const char* name;
+    const char* button;
+    bool home;  // back to the menu, else the level again
+};
+
+class MenuFailScreen : public MenuTest, public ::testing::WithParamInterface<FailExit> {};
+
+TEST_P(MenuFailScreen, OpensOverTheLevelAndLeavesByItsButtons) {
+    const FailExit& c = GetParam();
     prefs.SetInt("firstTimeOpen", 1);
-    prefs.SetInt("FirstTimeLoad", 1);
+    prefs.SetInt("FirstTimeLoad", 1);  // a level was completed once: home is offered
     prefs.SetInt("CurrentClassicMissionNo", 1);
     ASSERT_TRUE(Launch());
     ASSERT_TRUE(PlayMissionCard(1));
@@ -147,12 +157,21 @@ TEST_F(MenuTest, TheFailScreenOpensOverTheLevelAndItsRetryPlaysItAgain) {
     EXPECT_EQ(game::GameDataManager::CurrentClassicMissionNo(), 1);
 
     const engine::Ref<game::GameController> failed(level);
-    ASSERT_TRUE(TapWhenReady("RetryButton"));
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return !failed && game::GameController::instance && !Transitioning(); }, 3,
-        "mission_01 loaded again"));
+    ASSERT_TRUE(TapWhenReady(c.button));
+    ASSERT_TRUE(player.RunUntil([&] { return !failed && !Transitioning(); }, 3,
+                                "the way on from the fail screen"));
     EXPECT_FALSE(WidgetShown("LevelFail"));
-    EXPECT_FALSE(IsLoaded("garage"));
+    EXPECT_EQ(IsLoaded("mission_01"), !c.home);
+    EXPECT_EQ(IsLoaded("garage"), c.home);
+    EXPECT_EQ(WidgetShown("ModePanel"), c.home);
+    EXPECT_EQ(game::GameController::instance.Get() != nullptr, !c.home);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuFailScreen,
+                         ::testing::Values(FailExit{"Retry", "RetryButton", false},
+                                           FailExit{"Home", "HomeButton", true}),
+                         [](const ::testing::TestParamInfo<FailExit>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
