@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <glm/geometric.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -73,7 +74,10 @@ TEST_P(CollectAnimTotals, CreditsEqualSharesAndEndsOnTheExactTotal) {
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CollectAnimTotals,
                          ::testing::Values(Grant{250, 25}, Grant{333, 33}, Grant{0, 0},
-                                           Grant{7, 0}));
+                                           Grant{7, 0}),
+                         [](const auto& info) {
+                             return "Amount" + std::to_string(info.param.amount);
+                         });
 
 TEST_F(ResultScreensTest, SwitchedOffMidFlightDestroysItsIconsAndDropsTheCompletion) {
     SetCash(500);

@@ -3,6 +3,7 @@
 // tapped and however the rewarded advert ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/ui/button.h"
@@ -49,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Rule{200, 49, 102, "-98", false}, Rule{200, 50, 100, "-100", false},
                       Rule{200, 99, 2, "-198", false}, Rule{200, 100, 0, "-200", false},
                       Rule{333, 10, 300, "-33", false}, Rule{2500, 0, 2550, "+50", true},
-                      Rule{4000, 10, 3600, "-400", false}));
+                      Rule{4000, 10, 3600, "-400", false}),
+    [](const auto& info) {
+        return "Base" + std::to_string(info.param.base) + "Damage" +
+               std::to_string(info.param.damage);
+    });
 
 struct Zone {
     float multiplier;
@@ -77,7 +82,11 @@ TEST_P(MultiplierZones, LabelIsRoundedAndTheWatchedAdvertCreditsTruncated) {
 
 INSTANTIATE_TEST_SUITE_P(Needle, MultiplierZones,
                          ::testing::Values(Zone{1.2f, "280", 279}, Zone{1.3f, "303", 302},
-                                           Zone{1.4f, "326", 326}, Zone{1.5f, "350", 349}));
+                                           Zone{1.4f, "326", 326}, Zone{1.5f, "350", 349}),
+                         [](const auto& info) {
+                             return "Times" +
+                                    std::to_string(std::lround(info.param.multiplier * 10));
+                         });
 
 // The needle swings through its zones and the label follows it, without allocating.
 TEST_F(ResultScreensTest, ChoosingFramesAllocateNothing) {

@@ -2,6 +2,8 @@
 // shown once per overload failure, and its buttons without a HUD or a menu.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "result_screens_fixture.h"
 
 namespace {
@@ -27,7 +29,12 @@ TEST_P(FailHome, HomeIsOfferedOnceALevelHasBeenCompleted) {
 
 INSTANTIATE_TEST_SUITE_P(FirstTimeLoad, FailHome,
                          ::testing::Values(Home{-1, false}, Home{0, false}, Home{1, true},
-                                           Home{5, true}));
+                                           Home{5, true}),
+                         [](const auto& info) {
+                             return info.param.firstTimeLoad < 0
+                                        ? std::string("Absent")
+                                        : "Is" + std::to_string(info.param.firstTimeLoad);
+                         });
 
 TEST_F(ResultScreensTest, TheOverloadHintShowsOncePerOverloadFailure) {
     game::UILevelFail::OverloadedFail = true;

@@ -83,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(Portrait, ResultLayout,
                                            Screen{{720, 1280}, {1080, 2340}, 0.0f},
                                            Screen{{1440, 3200}, {1080, 2340}, 0.0f},
                                            Screen{{720, 1280}, {1080, 1920}, 1.0f},
-                                           Screen{{1440, 3200}, {1080, 1920}, 1.0f}));
+                                           Screen{{1440, 3200}, {1080, 1920}, 1.0f}),
+                         [](const auto& info) {
+                             const Screen& s = info.param;
+                             return std::to_string(int(s.size.x)) + "x" +
+                                    std::to_string(int(s.size.y)) + "_Ref" +
+                                    std::to_string(int(s.reference.y)) + "_Match" +
+                                    std::to_string(int(s.match * 10));
+                         });
 
 }  // namespace
