@@ -79,6 +79,35 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CollectAnimTotals,
                              return "Amount" + std::to_string(info.param.amount);
                          });
 
+// The burst leg ends around the start point (screen route) or around the animator itself
+// (camera route); the flight to the counter starts from there.
+class CollectAnimRoutes : public ResultScreensTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CollectAnimRoutes, TheBurstCentresOnItsRoute) {
+    const bool cameraRoute = GetParam();
+    anim->isCanvasCamera = cameraRoute;
+    anim->easeForRadius = engine::Ease::Linear;
+    anim->easeForTarget = engine::Ease::InCubic;
+    anim->timeToAnimate = 1;
+    const glm::vec3 start(100, 100, 0);
+    const glm::vec3 centre = cameraRoute ? anim->transform->Position() : start;
+    ASSERT_GT(glm::distance(start, anim->transform->Position()), 3 * anim->moveRadius);
+    anim->ShowAnim(start, 100, 10, [] {});
+    // Every burst has ended (waits up to 0.2 s); the flights have barely begun.
+    engine.RunSeconds(1.2f + 1.0f / 60);
+    for (const auto& icon : anim->prefabsReference) {
+        ASSERT_NE(icon.Get(), nullptr);
+        const glm::vec3 p = icon->transform->Position();
+        EXPECT_LE(glm::distance(glm::vec2(p), glm::vec2(centre)), anim->moveRadius + 20);
+    }
+    ASSERT_TRUE(WaitForCash());
+    EXPECT_EQ(Cash(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, CollectAnimRoutes, ::testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("Camera") : std::string("Screen");
+});
+
 TEST_F(ResultScreensTest, SwitchedOffMidFlightDestroysItsIconsAndDropsTheCompletion) {
     SetCash(500);
     int completions = 0;
