@@ -34,13 +34,6 @@ class BoomOverATruck : public PropYard {
         return left != nullptr && right != nullptr;
     }
     float Lowest() const { return std::min(left->Angle(), right->Angle()); }
-    void Stop() {
-        Hold(engine::Key::Space, true);
-        player.RunUntil([this] { return glm::length(truck->GetRigidBody()->Velocity()) < 0.2f; }, 6,
-                        "the truck stopped");
-        Hold(engine::Key::Space, false);
-        run->Step();
-    }
 };
 
 TEST_F(BoomOverATruck, WaitsUpWhileATruckStandsUnderItThenLowersAgain) {

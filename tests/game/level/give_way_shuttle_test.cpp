@@ -32,13 +32,6 @@ class ForkliftAndATruck : public PropYard {
         forklift = found != nullptr ? found->GetComponent<game::GiveWayShuttle>() : nullptr;
         return forklift != nullptr;
     }
-    void Stop() {
-        Hold(engine::Key::Space, true);
-        player.RunUntil([this] { return glm::length(truck->GetRigidBody()->Velocity()) < 0.2f; }, 6,
-                        "the truck stopped");
-        Hold(engine::Key::Space, false);
-        run->Step();
-    }
 };
 
 TEST_F(ForkliftAndATruck, WaitsBesideATruckInItsLaneThenShuttlesOn) {

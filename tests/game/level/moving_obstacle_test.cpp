@@ -102,11 +102,7 @@ class MovingObstacle : public PropYard, public ::testing::WithParamInterface<Mov
     // Drives up to 4 m short of the line and stops there.
     void DriveUp() {
         DriveStraight([this] { return Front() > kLane - 10; }, 10);
-        Hold(engine::Key::Space, true);  // the handbrake
-        player.RunUntil([this] { return glm::length(truck->GetRigidBody()->Velocity()) < 0.2f; }, 6,
-                        "the truck stopped short of the line");
-        Hold(engine::Key::Space, false);
-        run->Step();
+        Stop();
     }
 };
 

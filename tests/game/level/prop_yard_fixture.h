@@ -144,6 +144,14 @@ class PropYard : public trucktest::TruckTest {
                 seconds);
     }
     float Front() const { return truck->transform->Position().z; }
+    // Holds the handbrake until the truck stands still, then lets go.
+    void Stop() {
+        Hold(engine::Key::Space, true);
+        player.RunUntil([this] { return glm::length(truck->GetRigidBody()->Velocity()) < 0.2f; }, 6,
+                        "the truck stopped");
+        Hold(engine::Key::Space, false);
+        run->Step();
+    }
 };
 
 }  // namespace proptest
