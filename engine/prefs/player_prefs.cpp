@@ -67,6 +67,11 @@ bool PlayerPrefs::HasKey(std::string_view key) const {
     return _cache.find(key) != _cache.end();
 }
 
+const PrefValue* PlayerPrefs::Find(std::string_view key) const {
+    auto found = _cache.find(key);
+    return found != _cache.end() ? &found->second : nullptr;
+}
+
 bool PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
     return Write(key, PrefValue(value));
 }
@@ -74,6 +79,7 @@ bool PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
 bool PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (value != value) {
         Debug::LogError(Format("preference store: refused to store NaN under '{0}'", key));
+        _transactionFailed = _transactionDepth > 0;
         return false;
     }
     return Write(key, PrefValue(value));
@@ -107,6 +113,8 @@ bool PlayerPrefs::Write(std::string_view key, const PrefValue& value) {
     }
     if (rc != SQLITE_OK) {
         sqlite3_clear_bindings(statement);
+        if (_transactionDepth > 0)
+            _transactionFailed = true;
         Debug::LogError(Format("preference store '{0}': cannot save '{1}' ({2})", _path, key,
                                sqlite3_errstr(rc)));
         return false;
@@ -130,6 +138,8 @@ bool PlayerPrefs::Run(sqlite3_stmt* statement, std::string_view what, std::strin
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE)
         return true;
+    if (_transactionDepth > 0)
+        _transactionFailed = true;
     Debug::LogError(
         Format("preference store '{0}': cannot {1} '{2}' ({3})", _path, what, key, failure));
     return false;
@@ -146,7 +156,12 @@ bool PlayerPrefs::DeleteKey(std::string_view key) {
         return true;
     sqlite3_stmt* statement = _delete.Get();
     int rc = BindText(statement, 1, key);
-    if (rc != SQLITE_OK || !Run(statement, "delete", key))
+    if (rc != SQLITE_OK) {
+        if (_transactionDepth > 0)
+            _transactionFailed = true;
+        return false;
+    }
+    if (!Run(statement, "delete", key))
         return false;
     if (found != _cache.end())
         _cache.erase(found);

@@ -1,6 +1,8 @@
 // The preference store: int, float and string values under string keys, kept in one SQLite
 // file. Every write is its own committed transaction, so a write that has returned survives
 // the process being killed; reads come from an in-memory copy and never touch the file.
+// Writes that only make sense together (a price paid and what it bought) go in one
+// PrefsTransaction (prefs_transaction.h): all of them are kept, or none.
 // One instance per store file; the app owns it and hands it to the engine. Main thread only.
 #pragma once
 
@@ -65,6 +67,9 @@ class PlayerPrefs {
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // The value under KEY as stored, of whatever type, or nullptr when there is none: for
+    // callers that must tell a missing value from one of the wrong type.
+    const PrefValue* Find(std::string_view key) const;
 
     // Writes replace whatever the key held, of any type, and are committed when they return
     // true. On failure (logged) the stored and cached value stay as they were.
@@ -82,6 +87,17 @@ class PlayerPrefs {
 
     // Every entry, sorted by key.
     std::vector<PrefEntry> Entries() const;
+
+    // One step of several writes (PrefsTransaction wraps these). Writes between Begin and
+    // Commit are read back at once but reach the file together when Commit returns true; a
+    // kill before that leaves the file as it was. A write refused inside (a NaN, a failed
+    // statement) makes Commit undo every write of the step and return false. A Begin inside
+    // a step joins it; only the outermost Commit ends it.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    // Undoes every write of the step, in the file and in the values read back.
+    void RollbackTransaction();
+    bool InTransaction() const { return _transactionDepth > 0; }
 
   private:
     struct KeyHash {
@@ -110,6 +126,13 @@ class PlayerPrefs {
     prefs_sqlite::Statement _upsert;
     prefs_sqlite::Statement _delete;
     prefs_sqlite::Statement _deleteAll;
+
+    // The open step: how deep, whether a write in it was refused, and the values as they
+    // were before it (restored when it is undone).
+    int _transactionDepth = 0;
+    bool _transactionFailed = false;
+    Cache _cacheBeforeTransaction;
+    KeySet _unreadableBeforeTransaction;
 };
 
 }  // namespace engine

@@ -277,6 +277,11 @@ void PlayerPrefs::CloseConnection(bool checkpoint) {
     _cache.clear();
     _unreadableKeys.clear();
     _skippedRows.clear();
+    // Closing undoes an open step, as SQLite does with its transaction.
+    _transactionDepth = 0;
+    _transactionFailed = false;
+    _cacheBeforeTransaction.clear();
+    _unreadableBeforeTransaction.clear();
     if (_db == nullptr)
         return;
     // A refused file is left exactly as it was found: no checkpoint into it on close.
