@@ -11,6 +11,12 @@ class IAPController : public engine::Behaviour {
     // Trucks take no collision damage while the "NoDamage" entitlement is owned (stored 1).
     static bool NoDamage();
     static void SetNoDamage(bool value);
+    // The golden truck body ("GoldenTruck") and golden wheels ("GoldenWheel") are owned while
+    // their stored value is 1; the trucks wear them when also selected.
+    static bool GoldenTruck();
+    static void SetGoldenTruck(bool value);
+    static bool GoldenWheel();
+    static void SetGoldenWheel(bool value);
 };
 
 }  // namespace game
