@@ -85,7 +85,7 @@ struct Golden {
 class GoldenTruck : public HudTest, public ::testing::WithParamInterface<Golden> {};
 
 // A watched advert: 0.5 s later the boost button goes, the upgrade effect plays and the
-// success pulse comes (the truck's upgrades are not in the game yet: that step is skipped).
+// success pulse comes (what it does to the truck: tests/game/economy/truck_upgrade_reward_test).
 TEST_P(GoldenTruck, RewardsHalfASecondAfterAWatchedAdvert) {
     const Golden& c = GetParam();
     sdk.adverts->showOutcome = c.outcome;

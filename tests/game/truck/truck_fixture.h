@@ -73,9 +73,10 @@ class TruckTest : public gametest::GameTest {
     nlohmann::json gameData = gametest::GoodGameData(kMissions);
 
     TruckTest() {
-        // The real trucks and effects, as the game ships them.
-        std::filesystem::copy(std::string(CQ_ASSETS_DIR) + "/prefabs", assets.Dir() + "/prefabs",
-                              std::filesystem::copy_options::recursive);
+        // The real trucks and effects, as the game ships them, with the trucks' skin pictures.
+        for (const char* folder : {"/prefabs", "/textures"})
+            std::filesystem::copy(std::string(CQ_ASSETS_DIR) + folder, assets.Dir() + folder,
+                                  std::filesystem::copy_options::recursive);
         sdk.Install(*run);
         run->AddModule<engine::AudioModule>();  // the yard's SoundManager plays through it
     }
