@@ -1,19 +1,20 @@
 // Whole numbers from the store, with entries of another type told apart.
 #include "game/economy/stored_int.h"
 
+#include <variant>
+
 #include "engine/prefs/player_prefs.h"
 
 namespace game {
 
 std::optional<int> ReadStoredInt(const engine::PlayerPrefs& prefs, std::string_view key,
                                  int defaultValue) {
-    if (!prefs.HasKey(key))
+    const engine::PrefValue* value = prefs.Find(key);
+    if (value == nullptr)
         return defaultValue;
-    // An entry of another type reads as whichever default is asked for: two that differ tell.
-    const int value = prefs.GetInt(key, 0);
-    if (value == 0 && prefs.GetInt(key, 1) == 1)
-        return std::nullopt;
-    return value;
+    if (const std::int32_t* whole = std::get_if<std::int32_t>(value))
+        return *whole;
+    return std::nullopt;
 }
 
 }  // namespace game
