@@ -71,7 +71,7 @@ void TruckUpgrade::Start() {
         ApplyStats();
         return;
     }
-    ReadStoredLevels();
+    EnsureLevelsRead();
     skinLevel = InventoryController::GetEquippedItem(InventoryController::SkinPlayerPref());
     tyreLevel = InventoryController::GetEquippedItem(InventoryController::WheelPlayerPref());
     if (_truckScript.Get() == nullptr)
@@ -85,6 +85,13 @@ void TruckUpgrade::Start() {
 
 std::string TruckUpgrade::Where() const {
     return "TruckUpgrade on '" + gameObject->Path() + "'";
+}
+
+void TruckUpgrade::EnsureLevelsRead() {
+    if (_levelsRead || GameRun::Current() == nullptr)
+        return;
+    _levelsRead = true;
+    ReadStoredLevels();
 }
 
 void TruckUpgrade::ReadStoredLevels() {
@@ -121,6 +128,7 @@ void TruckUpgrade::StoreLevel(const char* stat, int level) const {
 }
 
 int TruckUpgrade::RaiseLevel(const char* stat, int& level, const std::vector<float>& values) {
+    EnsureLevelsRead();
     if (values.empty()) {
         Debug::LogError(Where() + ": no " + stat + " levels are set; the upgrade changes nothing");
         return level;

@@ -44,7 +44,9 @@ class TruckUpgrade : public engine::Behaviour {
     std::vector<float> durabilityPowers;  // damage per counted hit per durability level
     int skinLevel = 0;
     engine::Ref<engine::MeshRenderer> myRenderer;  // the body whose material is switched
-    engine::MaterialRef defaultMat;                // takes the skin's texture
+    // The normal body, which takes the skin's texture; left empty, the body's own authored
+    // material (so a truck's colour is authored once, on its body).
+    engine::MaterialRef defaultMat;
     engine::MaterialRef goldMat;
     engine::MaterialRef dirtMat;               // optional: the welcome's dirty first truck
     std::vector<engine::TextureRef> textures;  // skin textures by skin index; null = plain
@@ -92,6 +94,9 @@ class TruckUpgrade : public engine::Behaviour {
     // The three stats on the vehicle and the truck's damage per hit.
     void ApplyStats();
     void ReadStoredLevels();
+    // The stored levels, read once: an operation on a truck that has not had its first frame
+    // yet (a showcase truck kept switched off) starts from them, not from level 0.
+    void EnsureLevelsRead();
     // STAT's stored level for this truck, clamped to 0..COUNT-1 (said when it had to be).
     int ReadLevel(const char* stat, int count) const;
     void StoreLevel(const char* stat, int level) const;
@@ -102,6 +107,7 @@ class TruckUpgrade : public engine::Behaviour {
     engine::Ref<TruckScript> _truckScript;
     bool _goldenForLevel = false;
     bool _speed2x = false;
+    bool _levelsRead = false;
 };
 
 }  // namespace game

@@ -233,6 +233,30 @@ TEST_F(UpgradedTruck, UpgradesStopAtTheLastLevelAndAreStored) {
     EXPECT_EQ(prefs.GetInt(LevelKey("Speed", "Truck1"), -1), -1) << "other trucks keep theirs";
 }
 
+// The upgrade screen keeps the trucks it does not show switched off, so a purchase can reach
+// a truck that has not had its first frame: it starts from the stored level, never from 0.
+TEST_F(UpgradedTruck, AnUpgradeBeforeTheTrucksFirstFrameStartsFromItsStoredLevel) {
+    prefs.SetInt(LevelKey("Speed", "Truck2"), 3);
+    nlohmann::json scene = trucktest::YardScene({.truck = "trucks/truck_2"});
+    scene["objects"].back()["active"] = false;
+    WriteScene("yard", scene.dump());
+    WriteGameData(gameData);
+    std::string error;
+    ASSERT_TRUE(game::StartGame(*run, &error)) << error;
+    ASSERT_TRUE(run->scenes.LoadScene("yard"));
+    run->Step();
+    upgrade = run->FindObjectOfType<TruckUpgrade>(true);
+    ASSERT_NE(upgrade, nullptr);
+    upgrade->UpgradeSpeed();
+    EXPECT_EQ(prefs.GetInt(LevelKey("Speed", "Truck2")), 4);
+
+    upgrade->gameObject->SetActive(true);
+    run->Step();
+    EXPECT_EQ(upgrade->speedLvl, 4);
+    EXPECT_FLOAT_EQ(upgrade->GetTruckScript()->GetVehicleController()->maxSpeed,
+                    upgrade->speeds[4]);
+}
+
 // The unlock flag is stored per truck type and cached.
 TEST_F(UpgradedTruck, UnlockingIsStoredPerTruck) {
     prefs.SetInt("TruckUpgrade+Unlock_Truck5", 1);
