@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/modes/on_boarding_controller.h"
 #include "upgrade_screen_fixture.h"
 
 namespace {
@@ -106,6 +107,49 @@ TEST_F(UpgradeScreenTest, TheCloseButtonHidesTheScreenAndTheOpenButtonBringsItBa
     engine.Step();
     EXPECT_FALSE(PanelShown());
     Open();
+}
+
+// Each stat bought reports "upgrade_truck" with its stat and the truck's number, and walks
+// the onboarding hints on: 1stUpgrade -> 2ndUpgrade -> 3rdUpgrade -> TapToStart.
+TEST_F(UpgradeScreenTest, EachUpgradeIsReportedAndMovesTheHintsOn) {
+    engine::GameObject* hintsObject =
+        engine::SceneBuilder::InstantiatePrefab(engine, "ui/onboarding_hints");
+    ASSERT_NE(hintsObject, nullptr);
+    auto* hints = hintsObject->GetComponent<game::OnBoardingController>();
+    ASSERT_NE(hints, nullptr);
+    hints->EnableOnBoarding("1stUpgrade");
+    engine.Step();
+    auto up = [&](const char* name) { return hints->IsOnBoardingActive({name}); };
+    ASSERT_TRUE(up("1stUpgrade"));
+    SetCash(1000);
+    Open();
+
+    struct Step {
+        upgradetest::Stat stat;
+        const char* parameter;
+        const char* before;
+        const char* after;
+        float delay;
+    };
+    const Step steps[] = {{upgradetest::kSpeed, "speed", "1stUpgrade", "2ndUpgrade", 0.1f},
+                          {upgradetest::kSteering, "steering", "2ndUpgrade", "3rdUpgrade", 0.1f},
+                          {upgradetest::kDurability, "durability", "3rdUpgrade", "TapToStart", 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.parameter);
+        engine::LogCapture log;
+        ASSERT_TRUE(player.Tap(upgradetest::ButtonPath(step.stat)));
+        engine.Step();
+        EXPECT_FALSE(up(step.before));
+        EXPECT_FALSE(up(step.after)) << "not before its delay";
+        engine.RunSeconds(step.delay + 0.1f);
+        EXPECT_TRUE(up(step.after));
+        bool reported = false;
+        for (const engine::LogLine& line : log.lines)
+            reported = reported || line.text.find(std::string("upgrade_truck(") + step.parameter +
+                                                  "=1)") != std::string::npos;
+        EXPECT_TRUE(reported) << "the first truck reports 1";
+        engine.RunSeconds(game::ButtonInfoUpgrade::kCoolDownSeconds);
+    }
 }
 
 }  // namespace
