@@ -17,6 +17,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/data/game_data.h"
 #include "game/data/game_data_manager.h"
 #include "game/economy/collect_anim.h"
@@ -135,7 +136,6 @@ void UILevelComplete::OnEnable() {
         ShowUi();
         return;
     }
-    _panelY = panel->transform->Position().y;
     engine::Ref<UILevelComplete> self(this);
     const std::vector<std::string> none;
     const game::GameData* data = GameDataManager::GameData();
@@ -147,6 +147,10 @@ void UILevelComplete::OnEnable() {
         ShowUi();
         return;
     }
+    // The panel's place is known only once the layout has run over it: Init has just
+    // switched it on, and a closed screen is not laid out.
+    engine::UiSystem::Of(GetEngine()).UpdateLayout();
+    _panelY = panel->transform->Position().y;
     PlayIntro();
 }
 

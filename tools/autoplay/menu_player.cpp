@@ -274,6 +274,14 @@ void MenuPlayer::LookResult() {
 }
 
 void MenuPlayer::LookCollect() {
+    if (Eyes::Shown(_screens.NewTruckClaim())) {
+        // The reward unlocked the next truck: its pop-up waits for the claim.
+        if (TapWhenSteady(_screens.NewTruckClaim(),
+                          "the new truck's claim button (ClaimNewTruckButton) to take the tap",
+                          kButtonSteady, kRewardRetap))
+            Debug::Log("autoplay: a new truck was unlocked; its pop-up claimed");
+        return;
+    }
     if (Eyes::Shown(_screens.LevelComplete()) || !MenuIsBack()) {
         _waitingFor = "the cash to land and the menu to come back";
         _cashSeen = -1;

@@ -2,11 +2,11 @@
 // in a row: it waits for the menu, taps the play screen's classic mode card (when the menu
 // shows the mode cards) and the next mission's card in the list, lets a level player play
 // the level, takes the reward on the level-complete screen (the plain claim, or the
-// multiplier with its rewarded advert), waits for the cash to land in the balance and the
-// menu to come back, and goes on. It follows what the screen shows rather than a fixed
-// route: where the menu sends a new player, or whether the list is open on return, is the
-// menu's choice. Only eyes and hands: widgets found by name, texts read, taps through the
-// pointer.
+// multiplier with its rewarded advert), claims the new-truck pop-up when the reward unlocked
+// a truck, waits for the cash to land in the balance and the menu to come back, and goes on. It
+// follows what the screen shows rather than a fixed route: where the menu sends a new player, or
+// whether the list is open on return, is the menu's choice. Only eyes and hands: widgets found by
+// name, texts read, taps through the pointer.
 //
 // Its clock is real (unscaled) time, as the menu's own transitions run on it, so a paused
 // game cannot freeze it; headless frames make that the same fixed steps every run. A menu

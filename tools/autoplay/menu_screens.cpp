@@ -48,7 +48,7 @@ void CollectCards(engine::GameObject* object, std::vector<MenuScreens::Card>& ca
 
 bool MenuScreens::AllFound() const {
     return _canvas && _classicCard && _classicLevels && _levelComplete && _claimButton &&
-           _multiplyButton && _cashText && !_cards.empty();
+           _multiplyButton && _newTruckClaim && _cashText && !_cards.empty();
 }
 
 void MenuScreens::Find(engine::Engine& engine, float now) {
@@ -67,6 +67,7 @@ void MenuScreens::Find(engine::Engine& engine, float now) {
     if (engine::GameObject* screen = _levelComplete.Get()) {
         FindOnce(_claimButton, screen, "ClaimButton");
         FindOnce(_multiplyButton, screen, "MultiplyButton");
+        FindOnce(_newTruckClaim, screen, "ClaimNewTruckButton");
     }
     FindCards();
 }

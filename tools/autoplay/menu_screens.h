@@ -2,8 +2,9 @@
 // the menu canvas "MenuCanvas" as they turn up and then kept, so a look reads references
 // and never searches by name. The names are the menu's own: the play screen's classic mode
 // card "ClassicCard", the classic list "ClassicLevels" with its cards "MissionCard01".., the
-// level-complete screen "LevelComplete" with "ClaimButton" and "MultiplyButton", and the
-// cash balance "CashText". A card shows its highlight "SelectLayer" on the next mission and
+// level-complete screen "LevelComplete" with "ClaimButton" and "MultiplyButton" and its
+// new-truck pop-up "NewTruckPopup" with "ClaimNewTruckButton", and the cash balance
+// "CashText". A card shows its highlight "SelectLayer" on the next mission and
 // "LockedItems" while locked.
 #pragma once
 
@@ -38,6 +39,7 @@ class MenuScreens {
     engine::GameObject* LevelComplete() const { return _levelComplete.Get(); }
     engine::GameObject* ClaimButton() const { return _claimButton.Get(); }
     engine::GameObject* MultiplyButton() const { return _multiplyButton.Get(); }
+    engine::GameObject* NewTruckClaim() const { return _newTruckClaim.Get(); }
     engine::GameObject* CashText() const { return _cashText.Get(); }
     // The mission cards, in the list's order; empty until the list was first opened.
     const std::vector<Card>& Cards() const { return _cards; }
@@ -52,6 +54,7 @@ class MenuScreens {
     engine::Ref<engine::GameObject> _levelComplete;
     engine::Ref<engine::GameObject> _claimButton;
     engine::Ref<engine::GameObject> _multiplyButton;
+    engine::Ref<engine::GameObject> _newTruckClaim;
     engine::Ref<engine::GameObject> _cashText;
     std::vector<Card> _cards;
 };

@@ -223,7 +223,7 @@ TEST_F(ResultScreensTest, StarsShowTheCountEarnedAndReopeningResetsTheScreen) {
     EXPECT_TRUE(complete->_stars[0]->ActiveSelf());
     EXPECT_TRUE(complete->_stars[1]->ActiveSelf());
     EXPECT_FALSE(complete->_stars[2]->ActiveSelf());
-    EXPECT_TRUE(complete->_uiParent->ActiveSelf()) << "no next-truck panel: shown at once";
+    EXPECT_TRUE(complete->_uiParent->ActiveSelf()) << "shown once the next-truck panel is done";
     ASSERT_TRUE(player.Tap(rewardstest::kClaim));
     ASSERT_TRUE(WaitForCash());
 

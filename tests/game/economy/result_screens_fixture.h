@@ -117,12 +117,14 @@ class ResultScreensTest : public ::testing::Test {
     static int Cash() { return game::GameDataManager::GameData()->GameCash(); }
     static void SetCash(int value) { game::GameDataManager::SetCashDirectly(value); }
 
-    // Opens the complete screen as the menu does, and waits for the count-up to finish.
+    // Opens the complete screen as the menu does, and waits for the next-truck panel to
+    // hand over to the reward panel and for the count-up to finish.
     void OpenComplete(int base, int damage, int stars = 3) {
         complete->SetCashReward(base);
         complete->LevelCompleted(damage, stars);
-        ASSERT_TRUE(player.RunUntil([&] { return complete->_readyToContinue; }, 5,
-                                    "the reward count-up ends"));
+        ASSERT_TRUE(player.RunUntil(
+            [&] { return complete->_readyToContinue && complete->_uiParent->ActiveSelf(); }, 8,
+            "the reward panel shows and its count-up ends"));
         engine.Step();
     }
 
