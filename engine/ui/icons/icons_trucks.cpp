@@ -1,6 +1,7 @@
 // The five trucks, side on and facing right, one per truck type, growing in size and
-// weight: a pickup, a box truck, a tractor with a flatbed trailer, a dump truck and a
-// tanker. Icons are 192 x 128 pixels (150 x 100 design units); wheels sit on y = 90.
+// weight and in the colours of the game's own trucks: a pickup, a box truck, a tractor with a
+// flatbed trailer, and trucks 4 and 5 with their flatbed trailers (drawbar, tandem). Icons are 192
+// x 128 pixels (150 x 100 design units); wheels sit on y = 90.
 #include "engine/ui/icons/icon_recipes.h"
 #include "engine/ui/icons/icon_style.h"
 
@@ -104,50 +105,69 @@ void Semi(IconCanvas& c) {
     Wheel(c, 130, 10);
 }
 
-void DumpTruck(IconCanvas& c) {
-    vec4 paint = palette::gold;
-    Chassis(c, 14, 136, 64);
-    // The tipper body, raised on its ram about the hinge at the back, with ribs.
-    constexpr vec2 kHinge{26, 64};
-    constexpr float kTilt = -16;
-    DrawObject(c, Segment({58, 66}, {56, 40}, 6), palette::steel,
-               {.outline = 2, .shadowAlpha = 0, .gloss = 0});  // the ram
-    Shape tipper =
-        Rotate(Grow(Polygon({{22, 34}, {96, 30}, {92, 64}, {28, 64}}), 3), kHinge, kTilt);
-    DrawObject(c, tipper, Shade(paint, -0.05f), {.outline = 2.5f, .gloss = 0.12f});
-    for (float x = 38; x < 92; x += 14)
-        c.Fill(Rotate(RoundedBox({x, 36}, {x + 4, 60}, 1.5f), kHinge, kTilt),
-               WithAlpha(Shade(paint, -0.4f), 0.45f));
-    Shape cab = Grow(Polygon({{100, 26}, {124, 26}, {134, 46}, {136, 72}, {100, 72}}), 3);
-    DrawObject(c, cab, paint, {.outline = 2.5f, .gloss = 0.15f});
-    Window(c, {{105, 31}, {122, 31}, {130, 46}, {105, 46}});
-    Headlight(c, {132, 54}, {137, 59});
-    c.Fill(RoundedBox({98, 74}, {140, 78}, 1.5f), palette::slate);  // bumper
-    Wheel(c, 36, 15);
-    Wheel(c, 70, 15);
-    Wheel(c, 118, 15);
+// A flatbed with side boards of height SIDES, as trucks 4 and 5 carry on truck and trailer.
+void Flatbed(IconCanvas& c, float from, float to, float deck, float sides, vec4 rims) {
+    DrawObject(c, RoundedBox({from, deck}, {to, deck + 7}, 2.5f), palette::steel,
+               {.outline = 2, .gloss = 0});
+    DrawObject(c, RoundedBox({from, deck - sides}, {to, deck}, 2), rims,
+               {.outline = 2, .gloss = 0});
+    for (float x = from + 12; x < to - 6; x += 14)
+        c.Fill(Segment({x, deck - sides + 1}, {x, deck - 1}, 1), WithAlpha(palette::ink, 0.35f));
 }
 
-void Tanker(IconCanvas& c) {
-    vec4 paint = palette::mint;
-    Chassis(c, 9, 141, 68);
-    Shape tank = RoundedBox({8, 24}, {104, 68}, 20);
-    DrawObject(c, tank, Hex(0xDDE4EE), {.outline = 2.5f, .gloss = 0.3f});
-    c.Fill(Intersect(tank, RoundedBox({0, 42}, {110, 50}, 0)), paint);
-    for (float x = 28; x < 100; x += 26)
-        c.Fill(Segment({x, 26}, {x, 66}, 1.5f), WithAlpha(palette::steel, 0.7f));
-    c.Fill(RoundedBox({44, 18}, {60, 24}, 2), palette::steel);  // hatch
-    Shape cab =
-        Grow(Polygon({{108, 18}, {126, 18}, {139, 42}, {141, 48}, {141, 74}, {108, 74}}), 3);
+void Drawbar(IconCanvas& c, float from, float to) {
+    DrawObject(c, Segment({from, 70}, {to, 70}, 2), palette::slate,
+               {.outline = 1.5f, .shadowAlpha = 0, .gloss = 0});
+}
+
+// The cab of trucks 4 and 5: upright, its nose at x = front, its roof at y = top.
+void Cab(IconCanvas& c, float front, float top, vec4 paint) {
+    const float back = front - 34;
+    Shape cab = Grow(Polygon({{back, top},
+                              {front - 16, top},
+                              {front - 4, top + 20},
+                              {front, top + 26},
+                              {front, 74},
+                              {back, 74}}),
+                     3);
     DrawObject(c, cab, paint, {.outline = 2.5f, .gloss = 0.15f});
-    Window(c, {{113, 23}, {125, 23}, {135, 42}, {113, 42}});
-    c.Fill(RoundedBox({112, 50}, {137, 54}, 1.5f), WithAlpha(Shade(paint, -0.4f), 0.5f));
-    Headlight(c, {138, 56}, {143, 61});
-    Wheel(c, 22, 11);
-    Wheel(c, 45, 11);
-    Wheel(c, 76, 11);
-    Wheel(c, 100, 11);
-    Wheel(c, 130, 11);
+    Window(
+        c,
+        {{back + 5, top + 5}, {front - 17, top + 5}, {front - 8, top + 20}, {back + 5, top + 20}});
+    Headlight(c, {front - 4, 56}, {front + 1, 61});
+}
+
+// Truck 4: a green rigid flatbed towing a low flatbed trailer on a drawbar.
+void DrawbarTruck(IconCanvas& c) {
+    const vec4 rims = Hex(0x50585F);
+    Chassis(c, 12, 56, 66);
+    Flatbed(c, 10, 58, 58, 8, rims);
+    Drawbar(c, 56, 72);
+    Wheel(c, 22, 10);
+    Wheel(c, 46, 10);
+    Chassis(c, 70, 140, 66);
+    Flatbed(c, 70, 108, 58, 8, rims);
+    Cab(c, 140, 30, Hex(0x3C9A4A));
+    Wheel(c, 88, 11);
+    Wheel(c, 124, 11);
+}
+
+// Truck 5: the biggest, yellow, with a tall cab, high-sided beds and a tandem-axle trailer.
+void TandemTruck(IconCanvas& c) {
+    const vec4 rims = Hex(0x4A4F55);
+    Chassis(c, 10, 56, 66);
+    Flatbed(c, 8, 58, 56, 20, rims);
+    Drawbar(c, 56, 66);
+    Wheel(c, 20, 10);
+    Wheel(c, 41, 10);
+    Chassis(c, 64, 141, 66);
+    Flatbed(c, 64, 106, 56, 20, rims);
+    DrawObject(c, RoundedBox({100, 8}, {105, 34}, 2), palette::steel,
+               {.outline = 1.5f, .shadowAlpha = 0, .gloss = 0});  // exhaust stack
+    Cab(c, 141, 16, Hex(0xE0B020));
+    Wheel(c, 78, 11);
+    Wheel(c, 99, 11);
+    Wheel(c, 127, 11);
 }
 
 }  // namespace
@@ -156,8 +176,8 @@ void AddTruckIcons(std::vector<IconRecipe>& out) {
     out.push_back({"truck_1", 192, 128, {}, Pickup});
     out.push_back({"truck_2", 192, 128, {}, BoxTruck});
     out.push_back({"truck_3", 192, 128, {}, Semi});
-    out.push_back({"truck_4", 192, 128, {}, DumpTruck});
-    out.push_back({"truck_5", 192, 128, {}, Tanker});
+    out.push_back({"truck_4", 192, 128, {}, DrawbarTruck});
+    out.push_back({"truck_5", 192, 128, {}, TandemTruck});
 }
 
 }  // namespace engine::icons
