@@ -70,6 +70,12 @@ class NextTruckTest : public rewardstest::ResultScreensTest {
         return object && object->ActiveSelf();
     }
     std::string ProgressText() const { return panel->_progressText->text; }
+    int SuccessHaptics() const {
+        int count = 0;
+        for (const engine::sdk::HapticRequest& r : sdk.haptics->requests)
+            count += r.preset == engine::sdk::HapticPreset::Success ? 1 : 0;
+        return count;
+    }
 
     float StoredLastValue() const { return prefs.GetFloat("lastVal", -100); }
     int StoredCurrentUnlocked() const { return prefs.GetInt("currentUnlocked", -100); }

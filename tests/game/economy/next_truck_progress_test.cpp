@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/presentation/sound_manager.h"
 #include "next_truck_fixture.h"
 
 namespace {
@@ -38,10 +39,13 @@ const Completion kMissions[] = {
 };
 
 TEST_F(NextTruckTest, EachMissionFillsOneStepAndMissions3And7UnlockTrucks2And3) {
+    game::SoundManager::CanPlayHaptic = true;  // the switch the menu's sound manager reads
     for (int mission = 0; mission < 7; ++mission) {
         const Completion& c = kMissions[mission];
         SCOPED_TRACE(c.after);
+        const int haptics = SuccessHaptics();
         CompleteMission(mission);
+        EXPECT_EQ(SuccessHaptics() - haptics, c.popup ? 1 : 0) << "the success haptic on unlock";
         EXPECT_NEAR(Fill(), c.fill, 1e-4f);
         EXPECT_EQ(ProgressText(), c.text);
         EXPECT_EQ(CurrentIcon(), c.current);
