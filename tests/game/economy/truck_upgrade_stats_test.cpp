@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/economy/truck_upgrade.h"
+#include "game/truck/ai_truck.h"
 #include "tests/game/truck/truck_fixture.h"
 
 namespace {
@@ -255,6 +256,24 @@ TEST_F(UpgradedTruck, AnUpgradeBeforeTheTrucksFirstFrameStartsFromItsStoredLevel
     EXPECT_EQ(upgrade->speedLvl, 4);
     EXPECT_FLOAT_EQ(upgrade->GetTruckScript()->GetVehicleController()->maxSpeed,
                     upgrade->speeds[4]);
+}
+
+// The race opponent is a truck prefab too, but it tunes its own top speed: the player's
+// bought levels are not its.
+TEST_F(UpgradedTruck, TheRaceOpponentKeepsItsOwnTopSpeed) {
+    prefs.SetInt(LevelKey("Speed", "Truck1"), 5);
+    nlohmann::json scene = trucktest::YardScene({.truck = "trucks/truck_1"});
+    scene["objects"].back()["components"] = {{{"type", "WaypointDriver"}}, {{"type", "AITruck"}}};
+    WriteScene("yard", scene.dump());
+    WriteGameData(gameData);
+    std::string error;
+    ASSERT_TRUE(game::StartGame(*run, &error)) << error;
+    ASSERT_TRUE(run->scenes.LoadScene("yard"));
+    run->RunSeconds(0.5f);
+    const game::AITruck* opponent = run->FindObjectOfType<game::AITruck>();
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_FLOAT_EQ(opponent->vehicleController->maxSpeed, opponent->TopSpeed());
+    EXPECT_LT(opponent->TopSpeed(), 20);
 }
 
 // The unlock flag is stored per truck type and cached.
