@@ -1,6 +1,9 @@
 // The settings panel's sound and haptic switches.
 #include "game/presentation/settings_btn.h"
 
+#include <cstdint>
+#include <variant>
+
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -53,15 +56,17 @@ void SettingsBtn::OnClick() {
 void SettingsBtn::ReportStrayValue() {
     const char* key = StateKey();
     engine::PlayerPrefs* prefs = GameRun::Prefs("SettingsBtn");
-    if (_strayReported || key == nullptr || prefs == nullptr || !prefs->HasKey(key))
+    const engine::PrefValue* stored =
+        _strayReported || key == nullptr || prefs == nullptr ? nullptr : prefs->Find(key);
+    if (stored == nullptr)
         return;
-    // A whole number reads the same whatever the default; anything else gives the default.
-    const int stored = prefs->GetInt(key, 0);
     std::string problem;
-    if (stored != prefs->GetInt(key, 1))
+    if (const auto* number = std::get_if<std::int32_t>(stored)) {
+        if (*number != 0 && *number != 1)
+            problem = engine::Format("holds {0}, which the switch reads as off", *number);
+    } else {
         problem = "does not hold a whole number, so the switch reads it as on";
-    else if (stored != 0 && stored != 1)
-        problem = engine::Format("holds {0}, which the switch reads as off", stored);
+    }
     if (problem.empty())
         return;
     _strayReported = true;
