@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/ui/rect_transform.h"
 #include "game/presentation/notification_controller.h"
 #include "tests/game/flow/mission_fixture.h"
 
@@ -23,6 +24,25 @@ class TutorialNotice : public missiontest::MissionTest {
                 shown.push_back(bar->Msg());
         }
         return shown;
+    }
+    // The shown bar, slid in, covers none of the HUD's shown pieces.
+    void ExpectClearOfTheHud() {
+        engine.RunSeconds(0.5f);
+        const game::NotificationController* notices = game::NotificationController::instance.Get();
+        ASSERT_NE(notices, nullptr);
+        const engine::GameObject* bar = notices->gameObject->Children().back().get();
+        const engine::UiRect shown = bar->GetComponent<engine::RectTransform>()->ScreenRect();
+        for (const char* piece :
+             {"HomeButton", "RestartButton", "SkipButton", "Speed2xButton", "HookCounter",
+              "StarCounter", "DistanceBar", "HealthBar", "DriveCanvas/DriveControls"}) {
+            engine::GameObject* object = engine.Find(Hud(piece));
+            if (object == nullptr || !object->ActiveInHierarchy())
+                continue;
+            const engine::UiRect rect = object->GetComponent<engine::RectTransform>()->ScreenRect();
+            const bool apart = rect.Max().x <= shown.x || shown.Max().x <= rect.x ||
+                               rect.Max().y <= shown.y || shown.Max().y <= rect.y;
+            EXPECT_TRUE(apart) << "the notice covers " << piece;
+        }
     }
     bool PressGas() {
         if (!Shown(Hud(missiontest::kGasPedal)) &&
@@ -44,6 +64,7 @@ TEST_F(TutorialNotice, TheFirstPedalPressOfALevelShowsItOnceAndNeverAgain) {
     ASSERT_TRUE(PressGas());
     EXPECT_EQ(BarsShown(), std::vector<std::string>{"Tutorial Completed"});
     EXPECT_EQ(prefs.GetInt("TutorialCompleted", 0), 1);
+    ExpectClearOfTheHud();
 
     engine.RunSeconds(2.5f);
     EXPECT_TRUE(BarsShown().empty()) << "the bar goes by itself";
