@@ -125,8 +125,9 @@ TEST_F(SettingsTest, TheWebButtonsOpenTheBuildsPagesAndChangeNothingElse) {
 // The older pair of toggles keeps its own keys (1 is on there) and silences nothing.
 struct OlderToggle {
     const char* name;
-    void (game::UISettingsScripts::*toggle)();
+    void (*toggle)(game::UISettingsScripts&);
     const char* key;
+    int logLinesPerToggle;  // "<><><><><><><>Haptic"
 };
 
 class SettingsOlderToggle : public SettingsTest,
@@ -136,12 +137,12 @@ TEST_P(SettingsOlderToggle, FlipsItsOwnKeyOnlyAndTheGameKeepsPlaying) {
     const OlderToggle& c = GetParam();
     ASSERT_TRUE(OpenSettings());
     engine::LogCapture log;
-    (settings->*c.toggle)();
+    c.toggle(*settings);
     EXPECT_EQ(prefs.GetInt(c.key, -1), 0);
-    (settings->*c.toggle)();
+    c.toggle(*settings);
     EXPECT_EQ(prefs.GetInt(c.key, -1), 1);
     prefs.SetInt(c.key, 5);  // any other value counts as on
-    (settings->*c.toggle)();
+    c.toggle(*settings);
     EXPECT_EQ(prefs.GetInt(c.key, -1), 0);
 
     engine.Step(3);
@@ -151,15 +152,15 @@ TEST_P(SettingsOlderToggle, FlipsItsOwnKeyOnlyAndTheGameKeepsPlaying) {
     EXPECT_FALSE(prefs.HasKey("SoundState"));
     EXPECT_FALSE(prefs.HasKey("HapticState"));
     EXPECT_EQ(PictureOf(std::string(kWindow) + "/SoundRow/SoundButton"), "sound_on");
-    const bool haptic = c.toggle == &game::UISettingsScripts::HapticOnOff;
-    EXPECT_EQ(log.Count("<><><><><><><>Haptic"), haptic ? 3 : 0);
+    EXPECT_EQ(log.Count("<><><><><><><>Haptic"), 3 * c.logLinesPerToggle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Toggles, SettingsOlderToggle,
-    ::testing::Values(OlderToggle{"Sound", &game::UISettingsScripts::SetSoundSetting,
-                                  "canPlaySound"},
-                      OlderToggle{"Haptic", &game::UISettingsScripts::HapticOnOff, "canHaptic"}),
+    ::testing::Values(OlderToggle{"Sound", [](game::UISettingsScripts& s) { s.SetSoundSetting(); },
+                                  "canPlaySound", 0},
+                      OlderToggle{"Haptic", [](game::UISettingsScripts& s) { s.HapticOnOff(); },
+                                  "canHaptic", 1}),
     [](const ::testing::TestParamInfo<OlderToggle>& info) { return std::string(info.param.name); });
 
 // Values in the store that no switch wrote: the picture follows how the game reads them,
