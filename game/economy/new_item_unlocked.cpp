@@ -273,8 +273,10 @@ bool NewItemUnlocked::Init(const std::vector<std::string>& allIcons,
     _icons = allIcons;
     const Standing s = ReadStanding(static_cast<int>(_icons.size()));
     if (!s.usable) {
-        // Logged: with no way to count the step the screen goes on without the bar.
+        // Logged: with no way to count the step the screen goes on without the panel, rather
+        // than show a bar that means nothing.
         _barProgressAction = nullptr;
+        gameObject->SetActive(false);
         return true;
     }
     if (s.allUnlocked) {

@@ -161,6 +161,7 @@ TEST_F(NextTruckTest, DataWithoutACountForTheNextTruckSkipsTheBarWithAnError) {
         engine::LogCapture log;
         complete->LevelCompleted(0, 3);
         EXPECT_TRUE(complete->_uiParent->ActiveSelf()) << "the screen goes on without the bar";
+        EXPECT_FALSE(panel->gameObject->ActiveSelf()) << "and without a panel that means nothing";
         EXPECT_TRUE(log.ContainsError("no count above 0 for truck"));
         panel->MoveBar();
         engine.RunSeconds(2);
