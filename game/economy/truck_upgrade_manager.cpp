@@ -13,6 +13,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "game/data/game_data.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/game_run.h"
 #include "game/economy/collect_anim.h"
@@ -49,6 +50,7 @@ void TruckUpgradeManager::Reflect(engine::Reflector<TruckUpgradeManager>& r) {
         .Field("currentLevelText", &TruckUpgradeManager::currentLevelText)
         .Field("nextLevelText", &TruckUpgradeManager::nextLevelText)
         .Field("levelProgressBar", &TruckUpgradeManager::levelProgressBar)
+        .Field("cashText", &TruckUpgradeManager::cashText)
         .Field("totalUpgradeTarget", &TruckUpgradeManager::totalUpgradeTarget)
         .Field("currentUpgradeCounter", &TruckUpgradeManager::currentUpgradeCounter)
         .Method("Init", static_cast<void (TruckUpgradeManager::*)()>(&TruckUpgradeManager::Init))
@@ -155,6 +157,7 @@ void TruckUpgradeManager::Init(TruckUpgrade* truck) {
         }
     }
     UpdateProgressBar();
+    RefreshCash();
     if (CameraController* camera = CameraController::instance.Get(); camera && truck)
         camera->SetTruckUpgradeCameraTarget(truck->gameObject->transform);
 }
@@ -235,9 +238,7 @@ void TruckUpgradeManager::UpgradeStat(Stat stat) {
 void TruckUpgradeManager::Upgraded() {
     ++currentUpgradeCounter;
     UpdateProgressBar();
-    for (const auto& ref : buttonInfoUpgrades)
-        if (ButtonInfoUpgrade* button = ref.Get())
-            button->CheckCashAvailability();
+    RefreshCash();
     const int n = TruckNo();
     if (currentUpgradeCounter == totalUpgradeTarget && n < static_cast<int>(trucks.size()) - 1 &&
         !_advancing) {
@@ -252,6 +253,17 @@ void TruckUpgradeManager::RecountUpgrades() {
         if (ButtonInfoUpgrade* button = ref.Get())
             currentUpgradeCounter += button->LevelNo();
     UpdateProgressBar();
+    RefreshCash();
+}
+
+void TruckUpgradeManager::RefreshCash() {
+    if (engine::Text* text = cashText.Get()) {
+        game::GameData* data = GameDataManager::GameData();
+        text->text = engine::FormatGrouped(data != nullptr ? data->GameCash() : 0);
+    }
+    for (const auto& ref : buttonInfoUpgrades)
+        if (ButtonInfoUpgrade* button = ref.Get())
+            button->CheckCashAvailability();
 }
 
 engine::Routine TruckUpgradeManager::AdvanceToNextTruck() {
@@ -369,15 +381,16 @@ void TruckUpgradeManager::GrantExtraCash() {
             "TruckUpgradeManager: no cash animation in this run, so the extra cash "
             "is credited at once");
         GameDataManager::UpdateCash(kExtraCash);
+        RefreshCash();
         return;
     }
     const glm::vec3 from = extraCashButton ? extraCashButton->transform->Position()
                                            : gameObject->transform->Position();
-    anim->ShowAnim(from, kExtraCash, kExtraCashIcons, [this] {
-        for (const auto& ref : buttonInfoUpgrades)
-            if (ButtonInfoUpgrade* button = ref.Get())
-                button->CheckCashAvailability();
-    });
+    anim->ShowAnim(from, kExtraCash, kExtraCashIcons,
+                   [self = engine::Ref<TruckUpgradeManager>(this)] {
+                       if (TruckUpgradeManager* manager = self.Get())
+                           manager->RefreshCash();
+                   });
 }
 
 }  // namespace game

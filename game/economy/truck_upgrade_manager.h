@@ -44,6 +44,8 @@ class TruckUpgradeManager : public engine::Behaviour {
     engine::Ref<engine::Text> currentLevelText;
     engine::Ref<engine::Text> nextLevelText;
     engine::Ref<engine::Image> levelProgressBar;
+    // The balance on the screen: the garage hides the menu's cash counter.
+    engine::Ref<engine::Text> cashText;
     int totalUpgradeTarget = 0;
     int currentUpgradeCounter = 0;
 
@@ -76,6 +78,8 @@ class TruckUpgradeManager : public engine::Behaviour {
     void RecountUpgrades();
     bool Advancing() const { return _advancing; }
     TruckUpgrade* CurrentTruckUpgrade() const;
+    // Shows the balance on `cashText` and what the buttons can buy with it.
+    void RefreshCash();
 
     // An advert could not be shown: the garage's pop-up says so, if the garage is there.
     static void ReportAdvertNotAvailable();

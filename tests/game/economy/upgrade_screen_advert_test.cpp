@@ -95,6 +95,7 @@ TEST_F(RewardedLevel, AnAdvertClosedEarlyGivesNothingAndOffersExtraCash) {
     ASSERT_TRUE(player.RunUntil([&] { return Cash() == 140 && !anim->IsAnimating(); }, 6,
                                 "the extra cash lands"));
     EXPECT_FALSE(extra->ActiveSelf());
+    EXPECT_EQ(BalanceText(), "140");
     EXPECT_EQ(Game::Scripts::Ads::AdsController::Instance()->LastRewardedPlacement(),
               "OnExtraCashOnRV");
     // 140 covers the first level: the badge turned back into the price.

@@ -167,6 +167,11 @@ class UpgradeScreenTest : public ::testing::Test {
         return label != nullptr ? label->GetComponent<engine::Text>()->text : "";
     }
 
+    std::string BalanceText() const {
+        engine::GameObject* cash = At(std::string(kPanel) + "/Header/Balance/Cash");
+        return cash != nullptr ? cash->GetComponent<engine::Text>()->text : "";
+    }
+
     bool PanelShown() const {
         engine::GameObject* panel = At(kPanel);
         return panel != nullptr && panel->ActiveInHierarchy();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/core/format.h"
+#include "support/allocation/allocation_counter.h"
 #include "upgrade_screen_fixture.h"
 
 namespace {
@@ -54,6 +56,7 @@ TEST_P(BuyEachStat, UpToItsMaximumAtEachLevelsPrice) {
         Buy(stat);
         balance -= level.paid;
         EXPECT_EQ(Cash(), balance);
+        EXPECT_EQ(BalanceText(), engine::FormatGrouped(balance)) << "the screen shows the balance";
         EXPECT_EQ(button->LevelNo(), i + 1);
         EXPECT_EQ(prefs.GetInt(std::string("UpgradeTruck->LevelTruck2") + stat.row, -1), i + 1);
         EXPECT_EQ(TruckLevel(stat, "Truck2"), i + 1) << "the truck's own level rises too";
@@ -135,6 +138,31 @@ TEST_F(UpgradeScreenTest, ShortOfCashTheButtonOffersAnAdvertAndTakesNothing) {
     manager->Init();
     EXPECT_TRUE(Part(upgradetest::kSpeed, "CashThings")->ActiveSelf());
     EXPECT_FALSE(Part(upgradetest::kSpeed, "AdThings")->ActiveSelf());
+}
+
+// The open screen and the cool-down ring running down allocate nothing per frame.
+TEST_F(UpgradeScreenTest, OpenScreenAndCoolDownFramesAllocateNothing) {
+    prefs.SetInt("UpgradeMaxLevels", 5);
+    SetCash(1000);
+    Open();
+    engine.RunSeconds(0.5f);
+    {
+        cqtest::CountAllocations allocations;
+        for (int i = 0; i < 60; ++i)
+            engine.Step();
+        EXPECT_EQ(allocations.Count(), 0) << "the open screen";
+    }
+    ASSERT_TRUE(player.Tap(upgradetest::ButtonPath(upgradetest::kSpeed)));
+    engine.RunSeconds(0.2f);
+    engine::Image* ring = Part(upgradetest::kSpeed, "TimerRing")->GetComponent<engine::Image>();
+    const float before = ring->FillAmount();
+    {
+        cqtest::CountAllocations allocations;
+        for (int i = 0; i < 60; ++i)
+            engine.Step();
+        EXPECT_EQ(allocations.Count(), 0) << "the cool-down";
+    }
+    EXPECT_LT(ring->FillAmount(), before) << "the ring ran down meanwhile";
 }
 
 }  // namespace
