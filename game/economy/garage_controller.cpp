@@ -175,7 +175,9 @@ void GarageController::Start() {
         exit->onClick.AddListener([this] { OnExit(); });
     _customisationController = gameObject->GetComponent<CustomisationController>();
 
-    Show(garageUiParent, true);
+    // The interface waits for Init: the menu opens the garage over this backdrop, and its
+    // buttons would otherwise lie under the menu's own.
+    Show(garageUiParent, false);
     Show(truckProgression, false);
     Show(buyPanel, false);
     Show(repairingPanel, false);

@@ -86,6 +86,11 @@ void UiManager::Start() {
 void UiManager::OpenGarageOrMenu() {
     if (GameDataManager::CurrentClassicMissionNo() < 2) {
         if (GarageController* garage = GarageController::Instance.Get()) {
+            // The welcome has the screen to itself: the play screen and the top bar (shown
+            // for a result's cash) would offer the garage and the shop in the middle of it.
+            ShowTopBar(false);
+            if (UIModeSelection* modes = _uiModeSelection.Get())
+                modes->EnableModeSelection(false);
             garage->Init();
             return;
         }

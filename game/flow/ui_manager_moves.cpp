@@ -124,9 +124,12 @@ void UiManager::OnGarage() {
     AnalyticsManager::TrackDesignEvent("OnGarageEnter");
     Move(
         [this] {
+            // The garage has the screen to itself; its exit brings the menu back.
+            const bool garage = GarageController::Instance.Get() != nullptr;
             ShowDressing(false);
+            ShowTopBar(!garage);
             if (UIModeSelection* modes = _uiModeSelection.Get())
-                modes->EnableModeSelection(true);
+                modes->EnableModeSelection(!garage);
         },
         [this] {
             if (GarageController* garage = GarageController::Instance.Get())

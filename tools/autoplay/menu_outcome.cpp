@@ -17,6 +17,8 @@ const char* MenuPhaseName(MenuPhase phase) {
             return "result";
         case MenuPhase::Collect:
             return "collect";
+        case MenuPhase::Welcome:
+            return "garage welcome";
     }
     return "?";
 }

@@ -13,11 +13,11 @@
 namespace autoplay {
 
 // The steps of a run through the menu; a level's own phases are the level player's.
-enum class MenuPhase { Menu, Missions, Level, Result, Collect };
+enum class MenuPhase { Menu, Missions, Level, Result, Collect, Welcome };
 const char* MenuPhaseName(MenuPhase phase);
 
 struct MissionPlayed {
-    int card = 0;                 // the number on the mission card tapped
+    int card = 0;                 // the number on the mission card tapped (0: the welcome's play)
     Outcome level;                // how the level went
     bool multiplied = false;      // the multiplied reward was taken (a rewarded advert)
     bool advertGaveNone = false;  // the advert asked for paid nothing: the plain reward taken

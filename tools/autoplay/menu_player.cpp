@@ -91,6 +91,7 @@ void MenuPlayer::Look() {
         return;
     }
     _screens.Find(_engine, Now());
+    _garage.Find(_engine, Now());
     switch (_phase) {
         case MenuPhase::Menu:
             LookMenu();
@@ -106,6 +107,9 @@ void MenuPlayer::Look() {
             break;
         case MenuPhase::Collect:
             LookCollect();
+            break;
+        case MenuPhase::Welcome:
+            LookWelcome();
             break;
     }
     if (!_run.decided && _phase != MenuPhase::Level)
@@ -173,6 +177,10 @@ void MenuPlayer::LookMenu() {
         Enter(MenuPhase::Missions);
         return;
     }
+    if (_garage.WelcomeShown()) {
+        Enter(MenuPhase::Welcome);
+        return;
+    }
     if (_screens.ClassicCard() == nullptr) {
         _waitingFor = "the play screen's classic mode card (no \"ClassicCard\" under MenuCanvas)";
         return;
@@ -183,13 +191,7 @@ void MenuPlayer::LookMenu() {
 
 void MenuPlayer::LookMissions() {
     if (game::GameController* level = game::GameController::instance.Get()) {
-        // The mission's level is loading: its own player takes it from here.
-        const engine::Scene* scene = level->gameObject->GetScene();
-        AutoplaySettings play = _settings.level;
-        play.mission = scene != nullptr ? scene->Name() : "the level";
-        _level.emplace(_engine, play);
-        _mission.level.mission = play.mission;
-        Enter(MenuPhase::Level);
+        PlayLevel(*level);
         return;
     }
     if (!Eyes::Shown(_screens.ClassicLevels())) {
@@ -219,9 +221,58 @@ void MenuPlayer::LookMissions() {
     if (TapWhenSteady(next->object.Get(), "the next mission's card to stay put", kCardSteady,
                       kCardRetap)) {
         _cardTapped = true;
+        _cashBeforeRead = true;
         _mission.card = next->number;
         _mission.cashBefore = cash;
     }
+}
+
+void MenuPlayer::PlayLevel(game::GameController& level) {
+    const engine::Scene* scene = level.gameObject->GetScene();
+    AutoplaySettings play = _settings.level;
+    play.mission = scene != nullptr ? scene->Name() : "the level";
+    _level.emplace(_engine, play);
+    _mission.level.mission = play.mission;
+    Enter(MenuPhase::Level);
+}
+
+void MenuPlayer::LookWelcome() {
+    if (game::GameController* level = game::GameController::instance.Get()) {
+        PlayLevel(*level);
+        return;
+    }
+    if (_cardTapped) {
+        _waitingFor = "the mission to load after the welcome's play (PlayButton) was tapped";
+        return;
+    }
+    if (!_garage.WelcomeShown() && MenuIsBack()) {
+        Enter(MenuPhase::Menu);
+        return;
+    }
+    // The balance is hidden in the garage: the result screen shows it before the reward.
+    glm::vec2 at;
+    if (_eyes.Tappable(_garage.PlayButton(), &at)) {
+        if (TapWhenSteady(_garage.PlayButton(), "the welcome's play (PlayButton) to take a tap",
+                          kButtonSteady, kCardRetap)) {
+            _cardTapped = true;
+            _cashBeforeRead = false;
+        }
+        return;
+    }
+    if (_eyes.Tappable(_garage.CleanButton(), &at)) {
+        TapWhenSteady(_garage.CleanButton(), "the clean button (CleanButton) to take a tap",
+                      kButtonSteady, kTapPause);
+        return;
+    }
+    if (_eyes.Tappable(_garage.BuyButton(), &at)) {
+        TapWhenSteady(_garage.BuyButton(), "the first truck's button (BuyButton) to take a tap",
+                      kButtonSteady, kTapPause);
+        return;
+    }
+    _steady.Reset();
+    _waitingFor =
+        "the garage's welcome to offer its next button (BuyButton, CleanButton or "
+        "PlayButton)";
 }
 
 void MenuPlayer::LookLevel() {
@@ -247,6 +298,15 @@ void MenuPlayer::LookResult() {
         if (_rewardTaps > 0)
             Enter(MenuPhase::Collect);  // it closed on the reward
         return;
+    }
+    if (!_cashBeforeRead) {
+        // The mission came from the garage's welcome, where the balance is not shown: the
+        // result screen shows it before the reward is taken.
+        if (!Eyes::ReadNumber(_screens.CashText(), &_mission.cashBefore)) {
+            _waitingFor = "the menu's cash balance (CashText) to show a number over the result";
+            return;
+        }
+        _cashBeforeRead = true;
     }
     const bool multiply = _settings.rewarded && !_mission.advertGaveNone;
     const engine::GameObject* button =
@@ -282,24 +342,27 @@ void MenuPlayer::LookCollect() {
             Debug::Log("autoplay: a new truck was unlocked; its pop-up claimed");
         return;
     }
-    if (Eyes::Shown(_screens.LevelComplete()) || !MenuIsBack()) {
-        _waitingFor = "the cash to land and the menu to come back";
-        _cashSeen = -1;
-        return;
-    }
+    // The balance is watched from the claim on: a new player goes on to the garage's
+    // welcome, which hides it, so the last number it showed is the one kept then.
     int cash = 0;
-    if (!Eyes::ReadNumber(_screens.CashText(), &cash)) {
-        _waitingFor = "the menu's cash balance (CashText) to show a number";
-        return;
-    }
-    if (cash != _cashSeen) {
+    if (Eyes::ReadNumber(_screens.CashText(), &cash) && cash != _cashSeen) {
         _cashSeen = cash;
         _cashSeenSince = Now();
     }
-    _waitingFor = "the cash balance to settle";
-    if (Now() - _cashSeenSince < kCashSettled)
+    const bool resultShown = Eyes::Shown(_screens.LevelComplete());
+    const bool welcome = !resultShown && _garage.WelcomeShown();
+    if (resultShown || (!welcome && !MenuIsBack())) {
+        _waitingFor = "the cash to land and the menu (or the garage's welcome) to come back";
         return;
-    _mission.cashAfter = cash;
+    }
+    if (_cashSeen < 0) {
+        _waitingFor = "the menu's cash balance (CashText) to show a number";
+        return;
+    }
+    _waitingFor = "the cash balance to settle";
+    if (!welcome && Now() - _cashSeenSince < kCashSettled)
+        return;
+    _mission.cashAfter = _cashSeen;
     _run.played.push_back(_mission);
     const int index = static_cast<int>(_run.played.size());
     Debug::Log(_mission.Line(index, _run.wanted));
@@ -310,7 +373,10 @@ void MenuPlayer::LookCollect() {
     _mission = MissionPlayed{};
     _cardTapped = false;
     _cashSeen = -1;
-    Enter(Eyes::Shown(_screens.ClassicLevels()) ? MenuPhase::Missions : MenuPhase::Menu);
+    if (welcome)
+        Enter(MenuPhase::Welcome);
+    else
+        Enter(Eyes::Shown(_screens.ClassicLevels()) ? MenuPhase::Missions : MenuPhase::Menu);
 }
 
 }  // namespace autoplay

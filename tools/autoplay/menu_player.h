@@ -3,10 +3,12 @@
 // shows the mode cards) and the next mission's card in the list, lets a level player play
 // the level, takes the reward on the level-complete screen (the plain claim, or the
 // multiplier with its rewarded advert), claims the new-truck pop-up when the reward unlocked
-// a truck, waits for the cash to land in the balance and the menu to come back, and goes on. It
-// follows what the screen shows rather than a fixed route: where the menu sends a new player, or
-// whether the list is open on return, is the menu's choice. Only eyes and hands: widgets found by
-// name, texts read, taps through the pointer.
+// a truck, waits for the cash to land in the balance and the menu to come back, and goes on.
+// A new player's garage welcome comes in place of the menu before the first two missions: it
+// takes the free truck or cleans it, then taps play. It follows what the screen shows rather
+// than a fixed route: where the menu sends a new player, or whether the list is open on
+// return, is the menu's choice. Only eyes and hands: widgets found by name, texts read, taps
+// through the pointer.
 //
 // Its clock is real (unscaled) time, as the menu's own transitions run on it, so a paused
 // game cannot freeze it; headless frames make that the same fixed steps every run. A menu
@@ -19,6 +21,7 @@
 
 #include "tools/autoplay/autoplayer.h"
 #include "tools/autoplay/eyes.h"
+#include "tools/autoplay/garage_screens.h"
 #include "tools/autoplay/hands.h"
 #include "tools/autoplay/menu_outcome.h"
 #include "tools/autoplay/menu_screens.h"
@@ -28,6 +31,10 @@ namespace engine {
 class Engine;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+class GameController;
+}  // namespace game
 
 namespace autoplay {
 
@@ -51,6 +58,7 @@ class MenuPlayer {
     const MenuRun& Result() const { return _run; }
     MenuPhase Phase() const { return _phase; }
     const MenuScreens& Screens() const { return _screens; }
+    const GarageScreens& Garage() const { return _garage; }
     // The run is over: a run not decided by then failed where it stood.
     const MenuRun& RunEnded();
 
@@ -71,12 +79,16 @@ class MenuPlayer {
     void LookLevel();
     void LookResult();
     void LookCollect();
+    void LookWelcome();
+    // The mission's level has loaded: its own player takes it from here.
+    void PlayLevel(game::GameController& level);
 
     engine::Engine& _engine;
     MenuRunSettings _settings;
     Eyes _eyes;
     Hands _hands;
     MenuScreens _screens;
+    GarageScreens _garage;
     MenuRun _run;
     MenuPhase _phase = MenuPhase::Menu;
     const char* _waitingFor = "the menu to show";
@@ -88,7 +100,8 @@ class MenuPlayer {
     // The mission under way.
     MissionPlayed _mission;
     std::optional<Autoplayer> _level;
-    bool _cardTapped = false;
+    bool _cardTapped = false;  // a mission card, or the welcome's play
+    bool _cashBeforeRead = false;
     int _rewardTaps = 0;
     float _firstRewardTapAt = 0;
     int _cashSeen = -1;  // the balance while it is watched settling

@@ -51,6 +51,15 @@ bool MenuScreens::AllFound() const {
            _multiplyButton && _newTruckClaim && _cashText && !_cards.empty();
 }
 
+int MenuScreens::FoundCount() const {
+    int found = static_cast<int>(_cards.size());
+    for (const engine::Ref<engine::GameObject>* widget :
+         {&_canvas, &_classicCard, &_classicLevels, &_levelComplete, &_claimButton,
+          &_multiplyButton, &_cashText})
+        found += *widget ? 1 : 0;
+    return found;
+}
+
 void MenuScreens::Find(engine::Engine& engine, float now) {
     if (AllFound() || now - _lookedAt < kFindSeconds)
         return;

@@ -32,6 +32,8 @@ class MenuScreens {
     void Find(engine::Engine& engine, float now);
     // Every widget and the cards have been found: looks search no more.
     bool AllFound() const;
+    // How many of the widgets and cards have been found so far.
+    int FoundCount() const;
 
     engine::GameObject* Canvas() const { return _canvas.Get(); }
     engine::GameObject* ClassicCard() const { return _classicCard.Get(); }

@@ -49,6 +49,51 @@ class MenuTest : public missiontest::MissionTest {
         menu = game::UiManager::Instance.Get();
         return menu != nullptr;
     }
+    // Launches a returning player (two missions or more done) into the menu: before that
+    // the garage's welcome stands in for it (see the garage's tests).
+    bool LaunchToTheMenu() {
+        if (prefs.GetInt("CurrentClassicMissionNo", 0) < 2)
+            prefs.SetInt("CurrentClassicMissionNo", 2);
+        return Launch();
+    }
+    // Taps the garage welcome's buttons (the free truck or the clean, then play) until the
+    // classic mission it plays has had its first frame; the level's pieces are found then.
+    bool PlayFromTheWelcome() {
+        const engine::Ref<game::GameController> before = game::GameController::instance;
+        for (const char* step : {"BuyButton", "CleanButton"}) {
+            engine::GameObject* garage = engine.Find("GarageCanvas");
+            if (garage != nullptr && Named(*garage, step) != nullptr &&
+                !TapIn("GarageCanvas", step))
+                return false;
+        }
+        if (!TapIn("GarageCanvas", "PlayButton"))
+            return false;
+        if (!player.RunUntil(
+                [&] {
+                    return game::GameController::instance &&
+                           game::GameController::instance.Get() != before.Get();
+                },
+                5, "the mission's level from the welcome's play"))
+            return false;
+        engine.Step();
+        return Found();
+    }
+    // Waits until the button NAME under the root ROOT is shown and takes taps, then taps it.
+    bool TapIn(std::string_view root, std::string_view name, float seconds = 10) {
+        engine::GameObject* found = nullptr;
+        if (!player.RunUntil(
+                [&] {
+                    engine::GameObject* at = engine.Find(root);
+                    found = at ? Named(*at, name) : nullptr;
+                    const engine::Button* button =
+                        found ? found->GetComponent<engine::Button>() : nullptr;
+                    return button != nullptr && button->IsInteractable() && !Transitioning();
+                },
+                seconds, std::string(name) + " ready for a tap"))
+            return false;
+        return player.Tap(found->Path());
+    }
+
     // From the splash until the menu's start-up loading is over.
     bool Launch() {
         if (!StartAtTheSplash())

@@ -18,10 +18,13 @@ float IntoTheWorker(float z) {
     return z < 36 ? 0.0f : z < 48 ? 3.0f : -5.5f;
 }
 
-TEST_F(MenuTest, ANewPlayersFirstMissionPaysOutAndLeadsBackToThePlayScreen) {
+TEST_F(MenuTest, ANewPlayersFirstMissionPaysOutAndLeadsBackToTheGarage) {
     ASSERT_TRUE(Launch());
-    EXPECT_EQ(TextOf("CashText"), "0");
-    ASSERT_TRUE(PlayMissionCard(1));
+    EXPECT_FALSE(WidgetShown("TopBar")) << "the garage's welcome has the screen to itself";
+    EXPECT_EQ(menu->_mainCashText->text, "0");
+    ASSERT_TRUE(PlayFromTheWelcome());
+    EXPECT_EQ(game::GameDataManager::CurrentClassicMission(),
+              &game::GameDataManager::AllClassicMissions()[0]);
     EXPECT_FALSE(IsLoaded("garage")) << "the level takes the backdrop's place";
     EXPECT_FALSE(WidgetShown("TopBar")) << "the menu's bar never covers the level's buttons";
     EXPECT_FALSE(WidgetShown("ModePanel"));
@@ -50,12 +53,14 @@ TEST_F(MenuTest, ANewPlayersFirstMissionPaysOutAndLeadsBackToThePlayScreen) {
                                 15, "the way back to the menu"));
     const int cash = prefs.GetInt("GameCash", 0);
     EXPECT_GT(cash, 0) << "the reward was credited";
-    EXPECT_EQ(TextOf("CashText"), engine::FormatGrouped(cash));
+    EXPECT_EQ(menu->_mainCashText->text, engine::FormatGrouped(cash));
     EXPECT_TRUE(IsLoaded("garage"));
-    EXPECT_TRUE(WidgetShown("ModePanel"));
-    // Fewer than two missions reached: no garage yet, so the play screen, not the list.
+    // Fewer than two missions reached: the garage's welcome goes on (the truck to clean),
+    // in place of the play screen.
+    EXPECT_FALSE(WidgetShown("ModePanel"));
     EXPECT_FALSE(WidgetShown("ClassicLevels"));
-    EXPECT_TRUE(engine.Find("MainSceneThings") != nullptr);
+    EXPECT_FALSE(WidgetShown("TopBar"));
+    EXPECT_NE(engine.Find("GarageCanvas/GarageUi/RepairingPanel/CleanButton"), nullptr);
     EXPECT_EQ(AdvertCalls("ShowInterstitial"), 1)
         << "the level's end asked for one, and the first may show";
 }
@@ -91,7 +96,7 @@ TEST_F(MenuTest, AReplayOfAnEarlierMissionMovesNothingOnAndOpensTheMissionList) 
 TEST_F(MenuTest, ASkippedLevelIsRecordedAndItsMarkClearedForTheNextLevel) {
     prefs.SetInt("firstTimeOpen", 1);
     prefs.SetInt("FirstTimeLoad", 1);
-    prefs.SetInt("CurrentClassicMissionNo", 1);
+    prefs.SetInt("CurrentClassicMissionNo", 2);
     prefs.SetInt("MissionUnlock1", 1);
     ASSERT_TRUE(Launch());
     ASSERT_TRUE(PlayMissionCard(1));
@@ -102,7 +107,7 @@ TEST_F(MenuTest, ASkippedLevelIsRecordedAndItsMarkClearedForTheNextLevel) {
     ASSERT_TRUE(player.RunUntil([&] { return WidgetShown("LevelComplete"); }, 5,
                                 "the level-complete screen after the skip"));
     EXPECT_FALSE(game::Gameplay_UiManager::SkipLevelSuccess);
-    EXPECT_EQ(game::GameDataManager::CurrentClassicMissionNo(), 1)
+    EXPECT_EQ(game::GameDataManager::CurrentClassicMissionNo(), 2)
         << "a replay of mission 1 moves nothing on";
     EXPECT_EQ(prefs.GetInt("firstTimeOpen", 0), 2);
 }
@@ -146,7 +151,7 @@ TEST_P(MenuFailScreen, OpensOverTheLevelAndLeavesByItsButtons) {
     const FailExit& c = GetParam();
     prefs.SetInt("firstTimeOpen", 1);
     prefs.SetInt("FirstTimeLoad", 1);  // a level was completed once: home is offered
-    prefs.SetInt("CurrentClassicMissionNo", 1);
+    prefs.SetInt("CurrentClassicMissionNo", 2);
     ASSERT_TRUE(Launch());
     ASSERT_TRUE(PlayMissionCard(1));
     ASSERT_TRUE(PlayToTheDrive());
@@ -154,7 +159,7 @@ TEST_P(MenuFailScreen, OpensOverTheLevelAndLeavesByItsButtons) {
     ASSERT_TRUE(level->HasEnded());
     ASSERT_TRUE(player.RunUntil([&] { return WidgetShown("LevelFail"); }, 4, "the fail screen"));
     EXPECT_TRUE(IsLoaded("mission_01")) << "the failed level stays under the screen";
-    EXPECT_EQ(game::GameDataManager::CurrentClassicMissionNo(), 1);
+    EXPECT_EQ(game::GameDataManager::CurrentClassicMissionNo(), 2);
 
     const engine::Ref<game::GameController> failed(level);
     ASSERT_TRUE(TapWhenReady(c.button));

@@ -18,6 +18,7 @@ using menutest::MenuTest;
 
 TEST_F(MenuTest, TheLoadingCoversTheMenuLoadsTheGarageHalfwayThenShowsThePlayScreen) {
     prefs.SetInt("GameCash", 1234567);
+    prefs.SetInt("CurrentClassicMissionNo", 2);  // a new player is met by the garage instead
     ASSERT_TRUE(StartAtTheSplash());
     game::UiLoading* loading = game::UiLoading::Instance.Get();
     const float started = engine.time.time;
@@ -67,7 +68,8 @@ struct SoonButton {
     const char* button;
     const char* note;
     const char* event;  // the design event of the tap, or nullptr
-    int reached = 0;    // "CurrentClassicMissionNo": the race opens at 5, the bonus at 10
+    int reached = 2;    // "CurrentClassicMissionNo": the menu from 2, the race at 5, the bonus
+                        // at 10
 };
 
 class MenuSoonButtons : public MenuTest, public ::testing::WithParamInterface<SoonButton> {};
@@ -94,13 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SoonButton{"CashShortcut", "CashCounter", "SHOP COMING SOON", "OpenShop"},
                       SoonButton{"RemoveAds", "NoAdsButton", "REMOVE ADS COMING SOON",
                                  "OpenNoAdsBundles"},
-                      SoonButton{"Garage", "GarageButton", "GARAGE COMING SOON", "OnGarageEnter"},
                       SoonButton{"Race", "RaceCard", "RACE COMING SOON", nullptr, 5},
                       SoonButton{"Bonus", "BonusCard", "BONUS LEVEL COMING SOON", nullptr, 10}),
     [](const ::testing::TestParamInfo<SoonButton>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, TheSettingsPanelOpensAndClosesFromItsButtons) {
-    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(LaunchToTheMenu());
     EXPECT_FALSE(WidgetShown("SettingsPanel"));
     ASSERT_TRUE(TapWhenReady("SettingsButton"));
     EXPECT_TRUE(WidgetShown("SettingsPanel"));
@@ -110,7 +111,7 @@ TEST_F(MenuTest, TheSettingsPanelOpensAndClosesFromItsButtons) {
 }
 
 TEST_F(MenuTest, TheRemoveAdsOfferIsShownOnlyUntilAdvertsAreRemoved) {
-    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(LaunchToTheMenu());
     EXPECT_TRUE(WidgetShown("NoAdsButton"));
     Game::Scripts::Data::AdsPrefs::SetNoAdsPurchased(true);
     menu->PurchasedNoAd();
@@ -118,7 +119,7 @@ TEST_F(MenuTest, TheRemoveAdsOfferIsShownOnlyUntilAdvertsAreRemoved) {
 }
 
 TEST_F(MenuTest, ANotificationIsKeptOnceAndClosingTheShopClearsItsMark) {
-    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(LaunchToTheMenu());
     EXPECT_FALSE(WidgetShown("ShopNotify"));
     menu->AddNotification("Shop", "x");
     menu->AddNotification("Shop", "x");

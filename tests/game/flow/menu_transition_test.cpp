@@ -21,15 +21,15 @@ struct Pace {
 class MenuTransition : public MenuTest, public ::testing::WithParamInterface<Pace> {};
 
 TEST_P(MenuTransition, CoversSwitchesAndUncoversOnItsOwnClock) {
-    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(LaunchToTheMenu());  // two missions done: the list opens on the third
     ASSERT_TRUE(TapWhenReady("ClassicCard"));
-    ASSERT_TRUE(player.RunUntil([&] { return WidgetShown("MissionCard01"); }, 2, "the list"));
+    ASSERT_TRUE(player.RunUntil([&] { return WidgetShown("MissionCard03"); }, 2, "the list"));
     game::UiLoadingRounded* transition = game::UiLoadingRounded::Instance.Get();
     engine::Transform* image = transition->loadingImage->transform;
     glm::vec2 back{0};
     ASSERT_TRUE(player.ScreenPointOf(Widget("BackButton"), &back));
     engine.time.timeScale = GetParam().timeScale;
-    ASSERT_TRUE(player.Tap(Widget("MissionCard01")));
+    ASSERT_TRUE(player.Tap(Widget("MissionCard03")));
     const float start = engine.time.unscaledTime;
     auto since = [&] { return engine.time.unscaledTime - start; };
 
@@ -46,12 +46,12 @@ TEST_P(MenuTransition, CoversSwitchesAndUncoversOnItsOwnClock) {
         engine.Step();
     EXPECT_LT(image->LocalScale().x, 1.0f);
     EXPECT_TRUE(IsLoaded("garage")) << "nothing switches before the screen is covered";
-    EXPECT_FALSE(IsLoaded("mission_01"));
+    EXPECT_FALSE(IsLoaded("mission_03"));
 
     while (since() < 0.6f)
         engine.Step();
     EXPECT_FALSE(IsLoaded("garage")) << "the backdrop goes while covered";
-    EXPECT_TRUE(IsLoaded("mission_01"));
+    EXPECT_TRUE(IsLoaded("mission_03"));
     EXPECT_GT(image->LocalScale().x, 0.9f) << "still covered until 0.7 s";
 
     while (since() < 0.95f)
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuTransition,
 // The transition screen is kept across scene loads; a second copy (the main scene built
 // again) goes at once and the first stays in charge.
 TEST_F(MenuTest, ASecondTransitionScreenRemovesItself) {
-    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(LaunchToTheMenu());
     game::UiLoadingRounded* first = game::UiLoadingRounded::Instance.Get();
     ASSERT_NE(first, nullptr);
     const engine::Ref<engine::GameObject> copy(engine.Instantiate(*first->gameObject));
@@ -84,14 +84,14 @@ TEST_F(MenuTest, ASecondTransitionScreenRemovesItself) {
     EXPECT_FALSE(copy) << "the copy destroyed itself";
     EXPECT_EQ(game::UiLoadingRounded::Instance.Get(), first);
     ASSERT_TRUE(TapWhenReady("ClassicCard"));
-    ASSERT_TRUE(TapWhenReady("MissionCard01"));
+    ASSERT_TRUE(TapWhenReady("MissionCard03"));
     EXPECT_TRUE(first->IsRunning()) << "moves still go through the first";
 }
 
 // The menu waiting on its play screen, and a transition once it runs, allocate nothing per
 // frame.
 TEST_F(MenuTest, SteadyMenuAndTransitionFramesAllocateNothing) {
-    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(LaunchToTheMenu());
     engine.RunSeconds(1);
     {
         cqtest::CountAllocations allocations;

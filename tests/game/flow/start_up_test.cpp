@@ -199,7 +199,8 @@ TEST(ShippedGame, OpensTheSplashThenTheMainSceneWithItsManagers) {
 
 TEST(ShippedMainScene, IsALitQuaySeenByTheMainCameraAndHidesAsOne) {
     engine::PlayerPrefs prefs{engine::PlayerPrefs::kInMemory};
-    engine::Engine run;  // the shipped assets
+    prefs.SetInt("CurrentClassicMissionNo", 2);  // the menu's player, not the garage's welcome
+    engine::Engine run;                          // the shipped assets
     run.prefs = &prefs;
     run.AddModule<engine::AudioModule>();
     engine::sdk::TestSdk sdk;

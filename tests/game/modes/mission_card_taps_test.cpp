@@ -31,20 +31,21 @@ class MissionCardTaps : public menutest::MenuTest {
 };
 
 TEST_F(MissionCardTaps, ALockedCardStartsNothingAndAnOpenOneItsMission) {
+    StoreProgress(2);  // the menu's player: a new one is met by the garage's welcome
     ASSERT_TRUE(Launch());
     ASSERT_TRUE(TapWhenReady("ClassicCard"));
     engine.RunSeconds(0.5f);
-    ASSERT_TRUE(player.Tap(Widget("MissionCard02")));
+    ASSERT_TRUE(player.Tap(Widget("MissionCard04")));
     engine.RunSeconds(0.5f);
     EXPECT_FALSE(Started()) << "a locked mission was started";
     EXPECT_FALSE(Transitioning());
     EXPECT_TRUE(WidgetShown("ClassicLevels"));
 
-    ASSERT_TRUE(player.Tap(Widget("MissionCard01")));
+    ASSERT_TRUE(player.Tap(Widget("MissionCard03")));
     ASSERT_TRUE(Started());
     EXPECT_EQ(game::GameDataManager::CurrentClassicMission(),
-              &game::GameDataManager::AllClassicMissions()[0]);
-    EXPECT_TRUE(LevelLoads("mission_01"));
+              &game::GameDataManager::AllClassicMissions()[2]);
+    EXPECT_TRUE(LevelLoads("mission_03"));
 }
 
 // After the furthest mission was completed the list reveals the next one; a tap on an open

@@ -1,7 +1,8 @@
-// The autoplay player's looks through the menu allocate nothing once the menu's screens
-// have been found: two missions from the splash on a fresh store, in-process, with each look
-// outside a level counted, by the step it was in (a look that moves to another step, or
-// ends the run, may write a line and is left out).
+// The autoplay player's looks through the menu allocate nothing but when they find the menu's
+// screens: three missions from the splash on a fresh store (the garage's welcome before the
+// first two, the mission list for the third), in-process, with each look outside a level
+// counted by the step it was in (a look that finds a screen, moves to another step or ends
+// the run may write a line or keep what it found, and is left out).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kPhases = 5;
+constexpr int kPhases = 6;
 
 class CountingBackend final : public engine::AppBackend {
   public:
@@ -37,12 +38,12 @@ class CountingBackend final : public engine::AppBackend {
         if (engine.QuitRequested())
             return dt;
         const autoplay::MenuPhase before = player.Phase();
-        const bool found = player.Screens().AllFound();
+        const int found = player.Screens().FoundCount();
         cqtest::CountAllocations count;
         player.Look();
         const long allocated = count.Count();
-        if (found && before == player.Phase() && before != autoplay::MenuPhase::Level &&
-            !player.Result().decided) {
+        if (found == player.Screens().FoundCount() && before == player.Phase() &&
+            before != autoplay::MenuPhase::Level && !player.Result().decided) {
             const int phase = static_cast<int>(before);
             ++looks[phase];
             allocating[phase] += allocated > 0 ? 1 : 0;
@@ -78,13 +79,14 @@ TEST_F(MenuLooks, AllocateNothingOnceTheScreensAreFound) {
     app.headless = true;
     app.headlessFrameCap = std::numeric_limits<int>::max();
     autoplay::MenuRunSettings settings;
-    settings.missions = 2;
+    settings.missions = 3;
     CountingBackend backend(engine::MakeBackend(app), engine, settings);
     engine::RunApp(engine, backend, app);
     const autoplay::MenuRun& run = backend.player.RunEnded();
     ASSERT_EQ(run.ExitCode(), 0) << run.failure;
-    for (autoplay::MenuPhase phase : {autoplay::MenuPhase::Menu, autoplay::MenuPhase::Missions,
-                                      autoplay::MenuPhase::Result, autoplay::MenuPhase::Collect}) {
+    for (autoplay::MenuPhase phase :
+         {autoplay::MenuPhase::Menu, autoplay::MenuPhase::Welcome, autoplay::MenuPhase::Missions,
+          autoplay::MenuPhase::Result, autoplay::MenuPhase::Collect}) {
         const int index = static_cast<int>(phase);
         SCOPED_TRACE(autoplay::MenuPhaseName(phase));
         EXPECT_GT(backend.looks[index], 10) << "too few looks counted to show anything";
