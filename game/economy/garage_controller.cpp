@@ -3,6 +3,7 @@
 #include "game/economy/garage_controller.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -14,6 +15,7 @@
 #include "game/data/game_data_manager.h"
 #include "game/data/game_run.h"
 #include "game/economy/customisation_controller.h"
+#include "game/economy/stored_int.h"
 #include "game/economy/truck_upgrade.h"
 #include "game/flow/ui_manager.h"
 #include "game/presentation/miral_haptic_feed_back.h"
@@ -73,14 +75,14 @@ void ReportBadUnlocked(const std::string& held) {
 
 int GarageController::UnlockedTrucks() {
     const engine::PlayerPrefs* prefs = GameRun::Prefs("GarageController.UnlockedTrucks");
-    if (prefs == nullptr || !prefs->HasKey(kUnlockedTrucksKey))
+    if (prefs == nullptr)
         return 0;
-    // A key holding text or a decimal reads as either default: two different ones tell.
-    const int value = prefs->GetInt(kUnlockedTrucksKey, 0);
-    if (value == 0 && prefs->GetInt(kUnlockedTrucksKey, 1) == 1) {
+    const std::optional<int> stored = ReadStoredInt(*prefs, kUnlockedTrucksKey, 0);
+    if (!stored) {
         ReportBadUnlocked("a value that is not a whole number");
         return 0;
     }
+    const int value = *stored;
     if (value != ClampTruck(value))
         ReportBadUnlocked(std::to_string(value));
     return ClampTruck(value);

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -86,6 +87,18 @@ bool Eyes::Tappable(const engine::GameObject* button, glm::vec2* at) const {
     if (picture == nullptr || !picture->IsEnabled() || !picture->raycastTarget)
         return false;
     return TouchPoint(button, at);
+}
+
+engine::GameObject* Eyes::FindRoot(const engine::Engine& engine, std::string_view name) {
+    for (int i = 0; i < engine.scenes.SceneCount(); ++i) {
+        const engine::Scene* scene = engine.scenes.GetSceneAt(i);
+        if (scene == nullptr)
+            continue;
+        for (const auto& root : scene->Roots())
+            if (!root->IsDestroyed() && root->Name() == name)
+                return root.get();
+    }
+    return nullptr;
 }
 
 engine::GameObject* Eyes::FindBelow(engine::GameObject* root, std::string_view name) {

@@ -36,6 +36,10 @@ class Eyes {
     // taking touches (a locked card's is switched off), and reached first at its centre.
     bool Tappable(const engine::GameObject* button, glm::vec2* at) const;
 
+    // The root object named NAME of any loaded scene, shown or not, or null: a look of the
+    // roots only, which allocates nothing (the engine's Find of a bare name searches every
+    // object when no root has it).
+    static engine::GameObject* FindRoot(const engine::Engine& engine, std::string_view name);
     // The object named NAME at or below ROOT, shown or not (a screen is found before it
     // opens). A search of the tree: for when a screen turns up, not for every look.
     static engine::GameObject* FindBelow(engine::GameObject* root, std::string_view name);

@@ -14,7 +14,7 @@ void GarageScreens::Find(engine::Engine& engine, float now) {
     if (_canvas || now - _lookedAt < kFindSeconds)
         return;
     _lookedAt = now;
-    engine::GameObject* canvas = engine.Find("GarageCanvas");
+    engine::GameObject* canvas = Eyes::FindRoot(engine, "GarageCanvas");
     if (canvas == nullptr)
         return;
     _canvas = canvas;

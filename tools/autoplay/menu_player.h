@@ -59,6 +59,7 @@ class MenuPlayer {
     MenuPhase Phase() const { return _phase; }
     const MenuScreens& Screens() const { return _screens; }
     const GarageScreens& Garage() const { return _garage; }
+    const Hands& Fingers() const { return _hands; }
     // The run is over: a run not decided by then failed where it stood.
     const MenuRun& RunEnded();
 

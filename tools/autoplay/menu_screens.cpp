@@ -65,7 +65,7 @@ void MenuScreens::Find(engine::Engine& engine, float now) {
         return;
     _lookedAt = now;
     if (!_canvas)
-        _canvas = engine.Find("MenuCanvas");
+        _canvas = Eyes::FindRoot(engine, "MenuCanvas");
     engine::GameObject* canvas = _canvas.Get();
     if (canvas == nullptr)
         return;

@@ -55,10 +55,16 @@ class GarageTest : public menutest::MenuTest {
         });
     }
 
-    // The active object named NAME under the garage canvas, or null.
+    // The active object named NAME under the garage canvas ("Panel/Title": the one named
+    // Title under the one named Panel), or null.
     engine::GameObject* Shown(std::string_view name) {
-        engine::GameObject* root = engine.Find(kGarage);
-        return root != nullptr ? Named(*root, name) : nullptr;
+        engine::GameObject* at = engine.Find(kGarage);
+        while (at != nullptr && !name.empty()) {
+            const size_t slash = name.find('/');
+            at = Named(*at, name.substr(0, slash));
+            name = slash == std::string_view::npos ? "" : name.substr(slash + 1);
+        }
+        return at;
     }
     bool IsShown(std::string_view name) { return Shown(name) != nullptr; }
     std::string GarageWidget(std::string_view name) {

@@ -2,7 +2,8 @@
 // screens: three missions from the splash on a fresh store (the garage's welcome before the
 // first two, the mission list for the third), in-process, with each look outside a level
 // counted by the step it was in (a look that finds a screen, moves to another step or ends
-// the run may write a line or keep what it found, and is left out).
+// the run may write a line or keep what it found, and is left out, as is the look that hands
+// the engine the run's first touch: the engine's input queue grows to take it, once).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -42,7 +43,9 @@ class CountingBackend final : public engine::AppBackend {
         cqtest::CountAllocations count;
         player.Look();
         const long allocated = count.Count();
-        if (found == player.Screens().FoundCount() && before == player.Phase() &&
+        const bool firstTouch = !_touched && player.Fingers().Busy();
+        _touched = _touched || player.Fingers().Busy();
+        if (found == player.Screens().FoundCount() && before == player.Phase() && !firstTouch &&
             before != autoplay::MenuPhase::Level && !player.Result().decided) {
             const int phase = static_cast<int>(before);
             ++looks[phase];
@@ -55,6 +58,7 @@ class CountingBackend final : public engine::AppBackend {
 
   private:
     std::unique_ptr<engine::AppBackend> _inner;
+    bool _touched = false;
 
   public:
     autoplay::MenuPlayer player;

@@ -1,7 +1,8 @@
 // The autoplay player through the menu, from the splash on a fresh store: three missions in
-// a row (each card, level, claim and cash landing), and the multiplied reward with its
-// advert watched or closed early. What the player says it was credited is checked against
-// the mission's reward in the shipped GameData and against the store the run left.
+// a row (the garage's welcome for the first two, a card for the third; each level, claim and
+// cash landing), and the multiplied reward with its advert watched or closed early. What the player
+// says it was credited is checked against the mission's reward in the shipped GameData and against
+// the store the run left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +97,12 @@ TEST_F(MenuAutoplay, ThreeMissionsInARowFromTheSplashOnAFreshStore) {
     }
     EXPECT_EQ(StoredInt("GameCash"), played.back().after) << "the stored balance is the shown one";
     EXPECT_EQ(StoredInt("CurrentClassicMissionNo"), 3);
+    // A new player: missions 1 and 2 were started from the garage's welcome, in its order.
+    size_t at = 0;
+    for (const char* step : {"BuyFirstTruck", "OnFirstPlay1", "CleanTheTruck", "OnFirstPlay2"}) {
+        at = result.output.find(std::string("->Design: ") + step, at);
+        EXPECT_NE(at, std::string::npos) << step << " in the welcome's order";
+    }
     EXPECT_NE(result.output.find("autoplay: 3 of 3 missions completed through the menu: "),
               std::string::npos)
         << result.output;
