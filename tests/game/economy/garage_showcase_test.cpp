@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "garage_fixture.h"
+#include "support/allocation/allocation_counter.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(GarageTest, ExitReturnsToThePlayScreenAndTheGarageButtonOpensItAgain) {
     EXPECT_EQ(log.Count("->Design: OnGarageExit"), 1);
 }
 
-TEST_F(GarageTest, TheTurntableTurnsTheShownTruck) {
+TEST_F(GarageTest, TheTurntableTurnsTheShownTruckAndItsFramesAllocateNothing) {
     ASSERT_TRUE(OpenGarage(2, 0));
     engine::GameObject* truck = garage->_trucks[0].Get();
     ASSERT_NE(truck, nullptr);
@@ -81,6 +82,9 @@ TEST_F(GarageTest, TheTurntableTurnsTheShownTruck) {
     const glm::vec3 after = truck->transform->Forward();
     EXPECT_GT(glm::length(after - before), 0.2f) << "the truck turns on the turntable";
     EXPECT_NEAR(after.y, 0, 1e-3f) << "about the upright axis only";
+    cqtest::CountAllocations allocations;
+    engine.Step(60);
+    EXPECT_EQ(allocations.Count(), 0) << "the showroom's steady frames";
 }
 
 }  // namespace
