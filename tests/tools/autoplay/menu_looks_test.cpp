@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/sdk/test_sdk.h"
 #include "engine/prefs/player_prefs.h"
@@ -40,13 +41,15 @@ class CountingBackend final : public engine::AppBackend {
             return dt;
         const autoplay::MenuPhase before = player.Phase();
         const int found = player.Screens().FoundCount();
+        const size_t lines = log.lines.size();
         cqtest::CountAllocations count;
         player.Look();
         const long allocated = count.Count();
         const bool firstTouch = !_touched && player.Fingers().Busy();
         _touched = _touched || player.Fingers().Busy();
+        const bool wroteLine = log.lines.size() != lines;
         if (found == player.Screens().FoundCount() && before == player.Phase() && !firstTouch &&
-            before != autoplay::MenuPhase::Level && !player.Result().decided) {
+            !wroteLine && before != autoplay::MenuPhase::Level && !player.Result().decided) {
             const int phase = static_cast<int>(before);
             ++looks[phase];
             allocating[phase] += allocated > 0 ? 1 : 0;
@@ -58,6 +61,7 @@ class CountingBackend final : public engine::AppBackend {
 
   private:
     std::unique_ptr<engine::AppBackend> _inner;
+    engine::LogCapture log;
     bool _touched = false;
 
   public:
