@@ -26,9 +26,10 @@ class SettingsTest : public menutest::MenuTest {
 
     SettingsTest() { audio = &engine.AddModule<engine::AudioModule>(); }
 
-    // From the splash to the menu, then the settings button.
+    // From the splash to the menu (a returning player: a new one meets the garage's welcome),
+    // then the settings button.
     bool OpenSettings() {
-        if (!Launch() || !TapWhenReady("SettingsButton"))
+        if (!LaunchToTheMenu() || !TapWhenReady("SettingsButton"))
             return false;
         settings = engine.FindObjectOfType<game::UISettingsScripts>();
         if (settings == nullptr) {
