@@ -13,48 +13,52 @@ namespace {
 
 using garagetest::GarageTest;
 
-struct Warning {
+struct Raised {
     const char* name;
     const char* popup;
-    void (game::GarageController::*raise)();
+    bool cash;  // not enough cash, else no advert to show
 };
 
-class GarageWarning : public GarageTest, public ::testing::WithParamInterface<Warning> {
-  public:
-    float Alpha() {
-        engine::GameObject* popup = Shown(GetParam().popup);
-        const auto* group = popup ? popup->GetComponent<engine::CanvasGroup>() : nullptr;
-        return group != nullptr ? group->alpha : -1;
-    }
-    void Raise() { (garage->*GetParam().raise)(); }
-};
+class GarageWarning : public GarageTest, public ::testing::WithParamInterface<Raised> {};
 
 TEST_P(GarageWarning, BuzzesShowsForAWhileAndStartsOverWhenRaisedAgain) {
+    const Raised c = GetParam();
     ASSERT_TRUE(OpenGarage(2));
-    EXPECT_EQ(Alpha(), 0) << "hidden until raised";
+    game::GarageController* shown = game::GarageController::Instance.Get();
+    ASSERT_NE(shown, nullptr);
+    auto raise = [&] {
+        if (c.cash)
+            shown->EnableCashNotEnough();
+        else
+            shown->EnableAdNotAvailable();
+    };
+    auto alpha = [&]() -> float {
+        engine::GameObject* popup = Shown(c.popup);
+        const auto* group = popup ? popup->GetComponent<engine::CanvasGroup>() : nullptr;
+        return group != nullptr ? group->alpha : -1;
+    };
+    EXPECT_EQ(alpha(), 0) << "hidden until raised";
     const size_t haptics = sdk.haptics->requests.size();
-    Raise();
+    raise();
     ASSERT_EQ(sdk.haptics->requests.size(), haptics + 1);
     EXPECT_EQ(sdk.haptics->requests.back().preset, engine::sdk::HapticPreset::Warning);
     engine.RunSeconds(0.4f);
-    EXPECT_EQ(Alpha(), 1);
+    EXPECT_EQ(alpha(), 1);
     engine.RunSeconds(1);
-    EXPECT_EQ(Alpha(), 1) << "still there to be read";
+    EXPECT_EQ(alpha(), 1) << "still there to be read";
 
-    Raise();  // again while it shows: it stays the full time from now
+    raise();  // again while it shows: it stays the full time from now
     engine.RunSeconds(1.4f);
-    EXPECT_EQ(Alpha(), 1);
+    EXPECT_EQ(alpha(), 1);
     engine.RunSeconds(1);
-    EXPECT_EQ(Alpha(), 0) << "gone by itself";
+    EXPECT_EQ(alpha(), 0) << "gone by itself";
     // Never in the way of the garage's own buttons.
     EXPECT_TRUE(TapGarage("ExitButton"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, GarageWarning,
-                         ::testing::Values(Warning{"NotEnoughCash", "NotEnoughCash",
-                                                   &game::GarageController::EnableCashNotEnough},
-                                           Warning{"AdNotAvailable", "AdNotAvailable",
-                                                   &game::GarageController::EnableAdNotAvailable}),
+                         ::testing::Values(Raised{"NotEnoughCash", "NotEnoughCash", true},
+                                           Raised{"AdNotAvailable", "AdNotAvailable", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
