@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_window.h"
 #include "bench/shipped_run.h"
 #include "engine/core/engine.h"
 #include "engine/platform/sdl_window.h"
@@ -46,18 +47,8 @@ double Median(std::vector<double> values) {
 // The median frame (the goal is a median under 16.7 ms), its 95th percentile and all
 // threads' processor time per frame.
 static void BM_RenderGarage(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.resizable = false;
-    settings.highDpi = false;
-    settings.width = 1080;
-    settings.height = 2340;
     std::string error;
-    auto window = engine::SdlWindow::Open(settings, &error);
+    auto window = benchrun::OpenPortraitWindow(&error);
     if (window == nullptr) {
         state.SkipWithError(error.c_str());
         return;

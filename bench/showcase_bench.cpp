@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_window.h"
 #include "engine/core/engine.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl.h"
@@ -49,18 +50,8 @@ double Median(std::vector<double>& values) {
 // BM_RenderShowcaseWorldLabels adds 20 world-space labels (a plate and a text each, facing
 // the camera, depth-tested) over the quay: what they cost on top of the showcase.
 static void RunShowcase(benchmark::State& state, void (*addToScene)(engine::Engine&)) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.resizable = false;
-    settings.highDpi = false;
-    settings.width = 1080;
-    settings.height = 2340;
     std::string error;
-    auto window = engine::SdlWindow::Open(settings, &error);
+    auto window = benchrun::OpenPortraitWindow(&error);
     if (window == nullptr) {
         state.SkipWithError(error.c_str());
         return;
